@@ -1,0 +1,144 @@
+#include "core/break_even.h"
+
+#include "core/calculator_state.h"
+#include "core/number_conversions.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr auto kTitle = u"入力エラー";
+constexpr auto kNotANumber = u"数字以外は入力できません。入力を確認してください";
+
+constexpr std::array kResultBoxes = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori,
+                                     BoxId::txtBunki, BoxId::txtTTM};
+
+// Interest is what is left after the 20 % tax.
+constexpr double kAfterTax = 0.8;
+constexpr double kMonthsPerYear = 12.0;
+constexpr double kPercent = 100.0;
+
+void prompt(CalculatorView& view, const char16_t* message)
+{
+    view.showMessage(QString::fromUtf16(message), QString::fromUtf16(kTitle));
+}
+
+// The foreign principal, rounded to two decimals by way of its text so that
+// what is computed with is exactly what the box shows.
+void computePrincipal(CalculatorState& state, CalculatorView& view)
+{
+    float quotient = 0;
+    guardedStore(double{state.sngEn} / double{state.sngTTS}, quotient);
+    state.sngGan = toSingle(formatFixed2(quotient));
+    view.setText(BoxId::txtGan, singleToText(state.sngGan));
+}
+
+// Re-reads every input the interest needs; the conversions are the checks.
+void revalidate(CalculatorState& state, CalculatorView& view, BoxId periodBox, std::uint8_t& period)
+{
+    state.sngEn = toSingle(view.getText(BoxId::txtEn));
+    state.sngTTS = toSingle(view.getText(BoxId::txtTTS));
+    state.sngRiritsu = toSingle(view.getText(BoxId::txtRiritsu));
+    period = toByte(view.getText(periodBox));
+    computePrincipal(state, view);
+}
+
+// The rate times the principal, then the period.
+double ratePrincipal(const CalculatorState& state, const QString& rateText)
+{
+    double product = 0;
+    guardedStore(toDouble(rateText) * double{state.sngGan}, product);
+    return product;
+}
+
+void calculateSteps(CalculatorState& state, CalculatorView& view)
+{
+    if (view.getText(BoxId::txtEn).isEmpty()) {
+        prompt(view, u"円建て元本の値を入力してください");
+        view.setFocus(BoxId::txtEn);
+        return;
+    }
+    state.sngEn = toSingle(view.getText(BoxId::txtEn));
+
+    if (view.getText(BoxId::txtTTS).isEmpty()) {
+        prompt(view, u"TTSの値を入力してください");
+        view.setFocus(BoxId::txtTTS);
+        return;
+    }
+    state.sngTTS = toSingle(view.getText(BoxId::txtTTS));
+
+    computePrincipal(state, view);
+
+    if (view.getText(BoxId::txtRiritsu).isEmpty()) {
+        prompt(view, u"利率を入力してください");
+        view.setFocus(BoxId::txtRiritsu);
+        return;
+    }
+
+    if (state.blnMonthMode) {
+        if (view.getText(BoxId::txtMonth).isEmpty()) {
+            prompt(view, u"月数を入力してください");
+            return;
+        }
+        keisan1(state, view);
+        const QString rateText = view.getText(BoxId::txtRiritsu);
+        const QString monthsText = view.getText(BoxId::txtMonth);
+        const double product = ratePrincipal(state, rateText);
+        guardedStore(toDouble(monthsText) * product / kMonthsPerYear * kAfterTax / kPercent,
+                     state.sngRisoku);
+    } else {
+        if (view.getText(BoxId::txtYear).isEmpty()) {
+            prompt(view, u"年数を入力してください");
+            return;
+        }
+        keisan3(state, view);
+        const QString rateText = view.getText(BoxId::txtRiritsu);
+        const QString yearsText = view.getText(BoxId::txtYear);
+        const double product = ratePrincipal(state, rateText);
+        guardedStore(toDouble(yearsText) * product * kAfterTax / kPercent, state.sngRisoku);
+    }
+    keisan2(state, view);
+}
+
+} // namespace
+
+void keisan1(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtMonth, state.bytMonth);
+}
+
+void keisan3(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtYear, state.bytYear);
+}
+
+void keisan2(CalculatorState& state, CalculatorView& view)
+{
+    view.setText(BoxId::txtRisoku, formatFixed2(state.sngRisoku));
+
+    guardedStore(double{state.sngGan} + double{state.sngRisoku}, state.sngMotori);
+    view.setText(BoxId::txtMotori, formatFixed2(state.sngMotori));
+
+    guardedStore(double{state.sngEn} / double{state.sngMotori}, state.sngBunki);
+    view.setText(BoxId::txtBunki, formatFixed2(state.sngBunki));
+
+    if (view.getText(BoxId::txtTesu).isEmpty())
+        return;
+    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
+    float ttm = 0;
+    guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
+    view.setText(BoxId::txtTTM, formatFixed2(ttm));
+}
+
+void calculate(CalculatorState& state, CalculatorView& view)
+{
+    // Old results beside new ones would describe no single set of inputs.
+    for (const BoxId box : kResultBoxes)
+        view.setText(box, QString());
+    try {
+        calculateSteps(state, view);
+    } catch (const ConversionFailure&) {
+        prompt(view, kNotANumber);
+    }
+}

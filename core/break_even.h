@@ -1,0 +1,22 @@
+#pragma once
+
+// The Calculate command: from the input boxes to the foreign principal, the
+// after-tax interest, the maturity total and the break-even rates.
+
+struct CalculatorState;
+class CalculatorView;
+
+// Runs on a press of 計算. Every result box is emptied first, so each one
+// shows what this calculation wrote or nothing. A missing input stops it with
+// a prompt naming what to enter; any bad number or impossible arithmetic stops
+// it with one general message. Results written before a stop stay on screen.
+void calculate(CalculatorState& state, CalculatorView& view);
+
+// Steps of calculate(), which alone calls them; they throw ConversionFailure.
+// Month mode: re-read and validate the inputs, the period as months.
+void keisan1(CalculatorState& state, CalculatorView& view);
+// Year mode: the same with the period as years.
+void keisan3(CalculatorState& state, CalculatorView& view);
+// Everything after the interest: its text, the maturity total, the break-even
+// TTB and, with a commission, the break-even TTM.
+void keisan2(CalculatorState& state, CalculatorView& view);

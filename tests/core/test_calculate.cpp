@@ -1,0 +1,352 @@
+#include "core/break_even.h"
+#include "core/calculator_state.h"
+#include "tests/support/recording_view.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array kResults = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori, BoxId::txtBunki,
+                                 BoxId::txtTTM};
+
+const QString kTitle = QStringLiteral("入力エラー");
+const QString kNotANumber = QStringLiteral("数字以外は入力できません。入力を確認してください");
+
+} // namespace
+
+class TestCalculate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    void completeCalculationShowsEveryResult_data();
+    void completeCalculationShowsEveryResult();
+    void resultsAreWrittenInOrderAfterBeingEmptied();
+    void retainedFiguresHoldTheLastCalculation();
+    void principalShowsItsGeneralText_data();
+    void principalShowsItsGeneralText();
+    void stopsAtTheFirstProblem_data();
+    void stopsAtTheFirstProblem();
+    void pressingTwiceWritesTheSameTexts();
+    void theLocaleReadsAndWritesTheNumbers_data();
+    void theLocaleReadsAndWritesTheNumbers();
+
+private:
+    // Inputs in box order: yen, TTS, rate, period, commission. The period goes
+    // into the box of the current unit; the other period box holds junk that
+    // must never be read.
+    void fill(bool months, const QStringList& inputs);
+    QStringList resultTexts() const;
+
+    CalculatorState state_;
+    RecordingView view_;
+};
+
+void TestCalculate::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    state_ = CalculatorState{};
+    state_.blnMonthMode = true;
+    view_ = RecordingView{};
+}
+
+void TestCalculate::fill(bool months, const QStringList& inputs)
+{
+    state_.blnMonthMode = months;
+    view_.type(BoxId::txtEn, inputs.value(0));
+    view_.type(BoxId::txtTTS, inputs.value(1));
+    view_.type(BoxId::txtRiritsu, inputs.value(2));
+    view_.type(months ? BoxId::txtMonth : BoxId::txtYear, inputs.value(3));
+    view_.type(months ? BoxId::txtYear : BoxId::txtMonth, QStringLiteral("junk"));
+    view_.type(BoxId::txtTesu, inputs.value(4));
+    // What an earlier calculation left on screen.
+    for (const BoxId box : kResults)
+        view_.type(box, QStringLiteral("old"));
+}
+
+QStringList TestCalculate::resultTexts() const
+{
+    QStringList texts;
+    for (const BoxId box : kResults)
+        texts << view_.text(box);
+    return texts;
+}
+
+void TestCalculate::completeCalculationShowsEveryResult_data()
+{
+    QTest::addColumn<bool>("months");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("results");
+
+    // clang-format off
+    QTest::newRow("12 months at 1 % with a commission")
+        << true << QStringList{"1000000", "110", "1", "12", "1"}
+        << QStringList{"9090.91", "72.73", "9163.64", "109.13", "110.13"};
+    QTest::newRow("3 years at 2.5 % with a commission")
+        << false << QStringList{"1000000", "115.5", "2.5", "3", "1"}
+        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
+    QTest::newRow("6 months at 5 % without a commission leaves TTM empty")
+        << true << QStringList{"1000000", "120", "5", "6", ""}
+        << QStringList{"8333.33", "166.67", "8500.00", "117.65", ""};
+    QTest::newRow("0 months earn nothing")
+        << true << QStringList{"1000000", "110", "1", "0", ""}
+        << QStringList{"9090.91", "0.00", "9090.91", "110.00", ""};
+    QTest::newRow("2.5 months earn two and a half months of interest")
+        << true << QStringList{"1000000", "110", "1", "2.5", ""}
+        << QStringList{"9090.91", "15.15", "9106.06", "109.82", ""};
+    QTest::newRow("255 months are the longest period")
+        << true << QStringList{"1000000", "110", "1", "255", ""}
+        << QStringList{"9090.91", "1545.45", "10636.37", "94.02", ""};
+    QTest::newRow("a negative year that rounds to 0 passes and earns negative interest")
+        << false << QStringList{"1000000", "110", "1", "-0.4", ""}
+        << QStringList{"9090.91", "-29.09", "9061.82", "110.35", ""};
+    QTest::newRow("a negative principal flows through")
+        << true << QStringList{"-1000000", "110", "1", "12", "1"}
+        << QStringList{"-9090.91", "-72.73", "-9163.64", "109.13", "110.13"};
+    QTest::newRow("a negative TTS flows through")
+        << true << QStringList{"1000000", "-110", "1", "12", "1"}
+        << QStringList{"-9090.91", "-72.73", "-9163.64", "-109.13", "-108.13"};
+    QTest::newRow("a negative rate flows through")
+        << true << QStringList{"1000000", "110", "-1", "12", ""}
+        << QStringList{"9090.91", "-72.73", "9018.18", "110.89", ""};
+    QTest::newRow("full-width input from a Japanese IME")
+        << true << QStringList{"１００００００", "１１０", "１", "１２", "１"}
+        << QStringList{"9090.91", "72.73", "9163.64", "109.13", "110.13"};
+    // clang-format on
+}
+
+void TestCalculate::completeCalculationShowsEveryResult()
+{
+    QFETCH(bool, months);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+
+    fill(months, inputs);
+    calculate(state_, view_);
+
+    QCOMPARE(view_.messages(), QStringList{});
+    QCOMPARE(resultTexts(), results);
+    QCOMPARE(view_.log().filter(QRegularExpression("^setFocus ")), QStringList{});
+}
+
+void TestCalculate::resultsAreWrittenInOrderAfterBeingEmptied()
+{
+    fill(true, {"1000000", "110", "1", "12", "1"});
+    calculate(state_, view_);
+
+    const QStringList expected = {
+        "setText txtGan ",         "setText txtRisoku ",      "setText txtMotori ",
+        "setText txtBunki ",       "setText txtTTM ",         "setText txtGan 9090.91",
+        "setText txtGan 9090.91",  "setText txtRisoku 72.73", "setText txtMotori 9163.64",
+        "setText txtBunki 109.13", "setText txtTTM 110.13",
+    };
+    QCOMPARE(view_.log(), expected);
+}
+
+void TestCalculate::retainedFiguresHoldTheLastCalculation()
+{
+    fill(true, {"1000000", "110", "1.5", "12.4", "1"});
+    calculate(state_, view_);
+
+    QCOMPARE(state_.sngEn, 1000000.0f);
+    QCOMPARE(state_.sngTTS, 110.0f);
+    QCOMPARE(state_.sngRiritsu, 1.5f);
+    QCOMPARE(int{state_.bytMonth}, 12);
+    QCOMPARE(state_.sngGan, 9090.91f);
+    QCOMPARE(state_.sngTesu, 1.0f);
+    QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{-1});
+    QCOMPARE(state_.sngMotori, state_.sngGan + state_.sngRisoku);
+
+    fill(false, {"1000000", "110", "1", "3", ""});
+    calculate(state_, view_);
+    QCOMPARE(int{state_.bytYear}, 3);
+    QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{0});
+}
+
+void TestCalculate::principalShowsItsGeneralText_data()
+{
+    QTest::addColumn<QString>("yen");
+    QTest::addColumn<QString>("tts");
+    QTest::addColumn<QString>("principal");
+
+    QTest::newRow("one decimal shows one decimal") << "904950"
+                                                   << "100"
+                                                   << "9049.5";
+    QTest::newRow("a whole amount shows no decimals") << "11000"
+                                                      << "110"
+                                                      << "100";
+    QTest::newRow("six integer digits leave one decimal") << "50000000"
+                                                          << "110"
+                                                          << "454545.5";
+}
+
+void TestCalculate::principalShowsItsGeneralText()
+{
+    QFETCH(QString, yen);
+    QFETCH(QString, tts);
+    QFETCH(QString, principal);
+
+    fill(true, {yen, tts, "1", "12", ""});
+    calculate(state_, view_);
+    QCOMPARE(view_.messages(), QStringList{});
+    QCOMPARE(view_.text(BoxId::txtGan), principal);
+}
+
+void TestCalculate::stopsAtTheFirstProblem_data()
+{
+    QTest::addColumn<bool>("months");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("written");
+
+    const QStringList none;
+    const QStringList principal = {"txtGan"};
+    const QStringList upToTTB = {"txtGan", "txtRisoku", "txtMotori", "txtBunki"};
+
+    // clang-format off
+    QTest::newRow("no yen principal")
+        << true << QStringList{"", "110", "1", "12", "1"}
+        << "円建て元本の値を入力してください" << "txtEn" << none;
+    QTest::newRow("no TTS")
+        << true << QStringList{"1000000", "", "1", "12", "1"}
+        << "TTSの値を入力してください" << "txtTTS" << none;
+    QTest::newRow("no rate")
+        << true << QStringList{"1000000", "110", "", "12", "1"}
+        << "利率を入力してください" << "txtRiritsu" << principal;
+    QTest::newRow("no months in month mode")
+        << true << QStringList{"1000000", "110", "1", "", "1"}
+        << "月数を入力してください" << "" << principal;
+    QTest::newRow("no years in year mode")
+        << false << QStringList{"1000000", "110", "1", "", "1"}
+        << "年数を入力してください" << "" << principal;
+    QTest::newRow("a bad yen principal is reported before the missing TTS")
+        << true << QStringList{"abc", "", "1", "12", "1"}
+        << kNotANumber << "" << none;
+    QTest::newRow("a yen principal of one blank")
+        << true << QStringList{" ", "110", "1", "12", "1"}
+        << kNotANumber << "" << none;
+    QTest::newRow("a bad TTS is reported before the missing rate")
+        << true << QStringList{"1000000", "x", "", "12", "1"}
+        << kNotANumber << "" << none;
+    QTest::newRow("a TTS of zero")
+        << true << QStringList{"1000000", "0", "1", "12", "1"}
+        << kNotANumber << "" << none;
+    QTest::newRow("a bad rate")
+        << true << QStringList{"1000000", "110", "x", "12", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("a bad rate is not noticed before the missing period")
+        << true << QStringList{"1000000", "110", "x", "", "1"}
+        << "月数を入力してください" << "" << principal;
+    QTest::newRow("a rate of one blank")
+        << true << QStringList{"1000000", "110", " ", "12", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("a rate beyond the single range")
+        << true << QStringList{"1000000", "110", "1e39", "12", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("a period of one blank")
+        << true << QStringList{"1000000", "110", "1", " ", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("256 months")
+        << true << QStringList{"1000000", "110", "1", "256", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("a negative year")
+        << false << QStringList{"1000000", "110", "1", "-1", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("a yen principal of zero divides zero by zero for the TTB")
+        << true << QStringList{"0", "110", "1", "12", "1"}
+        << kNotANumber << "" << QStringList{"txtGan", "txtRisoku", "txtMotori"};
+    QTest::newRow("a maturity total beyond the single range")
+        << true << QStringList{"3e38", "1", "50", "12", "1"}
+        << kNotANumber << "" << QStringList{"txtGan", "txtRisoku"};
+    QTest::newRow("a bad commission")
+        << true << QStringList{"1000000", "110", "1", "12", "x"}
+        << kNotANumber << "" << upToTTB;
+    QTest::newRow("a TTM beyond the single range")
+        << true << QStringList{"3e38", "1e38", "0", "0", "3e38"}
+        << kNotANumber << "" << upToTTB;
+    // clang-format on
+}
+
+void TestCalculate::stopsAtTheFirstProblem()
+{
+    QFETCH(bool, months);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, written);
+
+    fill(months, inputs);
+    calculate(state_, view_);
+
+    QCOMPARE(view_.messages(), QStringList{kTitle + ": " + message});
+    const QStringList focusMoves = view_.log().filter(QRegularExpression("^setFocus "));
+    QCOMPARE(focusMoves, focus.isEmpty() ? QStringList{} : QStringList{"setFocus " + focus});
+
+    // Nothing of the earlier calculation survives; only this one's steps show.
+    QStringList nonEmpty;
+    for (const BoxId box : kResults) {
+        QVERIFY2(view_.text(box) != "old", qPrintable(boxName(box).toString()));
+        if (!view_.text(box).isEmpty())
+            nonEmpty << boxName(box).toString();
+    }
+    QCOMPARE(nonEmpty, written);
+    // Nothing is written once the message has been shown; only the focus moves.
+    const QStringList& log = view_.log();
+    const auto messageAt = std::find_if(
+        log.begin(), log.end(), [](const QString& line) { return line.startsWith("message "); });
+    QVERIFY(std::all_of(messageAt + 1, log.end(),
+                        [](const QString& line) { return line.startsWith("setFocus "); }));
+}
+
+void TestCalculate::pressingTwiceWritesTheSameTexts()
+{
+    fill(false, {"1000000", "115.5", "2.5", "3", "1"});
+    calculate(state_, view_);
+    const QStringList first = view_.log();
+    view_.clearLog();
+    calculate(state_, view_);
+    QCOMPARE(view_.log(), first);
+}
+
+void TestCalculate::theLocaleReadsAndWritesTheNumbers_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("results");
+
+    // clang-format off
+    QTest::newRow("Japanese writes no digit grouping")
+        << "ja_JP" << QStringList{"1000000", "115.5", "2.5", "3", "1"}
+        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
+    QTest::newRow("German reads and writes decimal commas")
+        << "de_DE" << QStringList{"1000000", "115,5", "2,5", "3", "1"}
+        << QStringList{"8658,01", "519,48", "9177,49", "108,96", "109,96"};
+    QTest::newRow("C")
+        << "C" << QStringList{"1000000", "115.5", "2.5", "3", "1"}
+        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
+    // clang-format on
+}
+
+void TestCalculate::theLocaleReadsAndWritesTheNumbers()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, results);
+
+    QLocale::setDefault(QLocale(locale));
+    fill(false, inputs);
+    calculate(state_, view_);
+    QCOMPARE(view_.messages(), QStringList{});
+    QCOMPARE(resultTexts(), results);
+}
+
+QTEST_GUILESS_MAIN(TestCalculate)
+#include "test_calculate.moc"

@@ -1,0 +1,292 @@
+#include "core/number_conversions.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <cfloat>
+#include <cmath>
+
+class TestNumberConversions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    void toSingleReadsNumbers_data();
+    void toSingleReadsNumbers();
+    void toSingleRefusesWhatIsNotASingle_data();
+    void toSingleRefusesWhatIsNotASingle();
+    void toDoubleReachesBeyondTheSingleRange();
+    void toDoubleRefusesInfinitiesAndNaNs_data();
+    void toDoubleRefusesInfinitiesAndNaNs();
+    void toByteRoundsToNearestTiesToEven_data();
+    void toByteRoundsToNearestTiesToEven();
+    void toByteRefusesOutsideAByte_data();
+    void toByteRefusesOutsideAByte();
+
+    void formatFixed2WritesTwoDecimals_data();
+    void formatFixed2WritesTwoDecimals();
+    void singleToTextWritesTheGeneralForm_data();
+    void singleToTextWritesTheGeneralForm();
+
+    void guardedStoreIntoASingle_data();
+    void guardedStoreIntoASingle();
+    void guardedStoreIntoADoubleRefusesOverflow();
+
+    void formattingNeverGroupsDigits_data();
+    void formattingNeverGroupsDigits();
+    void commaLocaleReadsAndWritesCommas();
+};
+
+void TestNumberConversions::toSingleReadsNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("a whole number") << "1000000" << 1000000.0f;
+    QTest::newRow("a fraction") << "110.25" << 110.25f;
+    QTest::newRow("a fraction below one") << "0.5" << 0.5f;
+    QTest::newRow("a negative number") << "-3" << -3.0f;
+    QTest::newRow("zero") << "0" << 0.0f;
+    QTest::newRow("an exponent") << "1.5e3" << 1500.0f;
+    QTest::newRow("blanks around it") << "  12\t" << 12.0f;
+    QTest::newRow("ideographic blanks around it") << "\u300012\u3000" << 12.0f;
+    QTest::newRow("full-width digits") << "１０００" << 1000.0f;
+    QTest::newRow("full-width digits and full stop") << "１１０．５" << 110.5f;
+    QTest::newRow("full-width minus") << "－５" << -5.0f;
+    QTest::newRow("full-width digits in ideographic blanks") << "\u3000１２\u3000" << 12.0f;
+    QTest::newRow("the largest single") << "3.4028234e38" << FLT_MAX;
+    QTest::newRow("below the smallest single reads as zero") << "1e-50" << 0.0f;
+}
+
+void TestNumberConversions::toSingleReadsNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(float, expected);
+    QCOMPARE(toSingle(text), expected);
+}
+
+void TestNumberConversions::toSingleRefusesWhatIsNotASingle_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("one ideographic blank") << "\u3000";
+    QTest::newRow("words") << "abc";
+    QTest::newRow("a number with a trailing word") << "12yen";
+    QTest::newRow("two decimal points") << "1..2";
+    QTest::newRow("a comma where the locale has a full stop") << "1,5";
+    QTest::newRow("hexadecimal") << "0x10";
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("negative infinity") << "-inf";
+    QTest::newRow("infinity spelled out") << "infinity";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("NaN") << "NaN";
+    QTest::newRow("beyond the single range") << "1e39";
+    QTest::newRow("beyond the single range, negative") << "-1e39";
+    QTest::newRow("a full-width number with a blank inside") << "１ ０";
+    QTest::newRow("an emoji") << "💴";
+}
+
+void TestNumberConversions::toSingleRefusesWhatIsNotASingle()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toSingle(text));
+}
+
+void TestNumberConversions::toDoubleReachesBeyondTheSingleRange()
+{
+    QCOMPARE(toDouble("1e39"), 1e39);
+    QCOMPARE(toDouble("１１０．２５"), 110.25);
+}
+
+void TestNumberConversions::toDoubleRefusesInfinitiesAndNaNs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("inf") << "inf";
+    QTest::newRow("nan") << "nan";
+    QTest::newRow("beyond the double range") << "1e309";
+    QTest::newRow("one blank") << " ";
+}
+
+void TestNumberConversions::toDoubleRefusesInfinitiesAndNaNs()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toDouble(text));
+}
+
+void TestNumberConversions::toByteRoundsToNearestTiesToEven_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("the largest byte") << "255" << 255;
+    QTest::newRow("1.5 rounds up to even") << "1.5" << 2;
+    QTest::newRow("2.5 rounds down to even") << "2.5" << 2;
+    QTest::newRow("3.5 rounds up to even") << "3.5" << 4;
+    QTest::newRow("255.4 rounds down") << "255.4" << 255;
+    QTest::newRow("a small negative rounds to zero") << "-0.4" << 0;
+    QTest::newRow("minus one half rounds to zero") << "-0.5" << 0;
+    QTest::newRow("full-width") << "１２" << 12;
+}
+
+void TestNumberConversions::toByteRoundsToNearestTiesToEven()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    QCOMPARE(int{toByte(text)}, expected);
+}
+
+void TestNumberConversions::toByteRefusesOutsideAByte_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("256") << "256";
+    QTest::newRow("300") << "300";
+    QTest::newRow("255.5 rounds to 256") << "255.5";
+    QTest::newRow("-1") << "-1";
+    QTest::newRow("-0.6 rounds to -1") << "-0.6";
+    QTest::newRow("far beyond a single") << "1e300";
+    QTest::newRow("one blank") << " ";
+    QTest::newRow("nan") << "nan";
+}
+
+void TestNumberConversions::toByteRefusesOutsideAByte()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toByte(text));
+}
+
+void TestNumberConversions::formatFixed2WritesTwoDecimals_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("rounds up") << 72.72728f << "72.73";
+    QTest::newRow("rounds up into the next whole") << 8499.997f << "8500.00";
+    QTest::newRow("zero") << 0.0f << "0.00";
+    QTest::newRow("negative") << -72.72728f << "-72.73";
+    QTest::newRow("a tiny negative shows no minus") << -0.001f << "0.00";
+    QTest::newRow("negative zero shows no minus") << -0.0f << "0.00";
+    QTest::newRow("seven digits, no grouping") << 1000000.0f << "1000000.00";
+}
+
+void TestNumberConversions::formatFixed2WritesTwoDecimals()
+{
+    QFETCH(float, value);
+    QFETCH(QString, expected);
+    QCOMPARE(formatFixed2(value), expected);
+}
+
+void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("trailing digits beyond the cents dropped") << 9090.91015625f << "9090.91";
+    QTest::newRow("one decimal") << 9049.5f << "9049.5";
+    QTest::newRow("a whole number has no separator") << 100.0f << "100";
+    QTest::newRow("seven significant digits") << 454545.46875f << "454545.5";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("negative zero") << -0.0f << "0";
+    QTest::newRow("negative") << -2.5f << "-2.5";
+}
+
+void TestNumberConversions::singleToTextWritesTheGeneralForm()
+{
+    QFETCH(float, value);
+    QFETCH(QString, expected);
+    QCOMPARE(singleToText(value), expected);
+}
+
+void TestNumberConversions::guardedStoreIntoASingle_data()
+{
+    QTest::addColumn<double>("result");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<float>("stored");
+
+    const double zero = 0.0;
+    QTest::newRow("five divided by zero") << 5.0 / zero << true << 0.0f;
+    QTest::newRow("zero divided by zero") << zero / zero << true << 0.0f;
+    QTest::newRow("one third stores the nearest single") << 1.0 / 3.0 << false << 1.0f / 3.0f;
+    QTest::newRow("beyond the single range") << 1e39 << true << 0.0f;
+    QTest::newRow("just below rounding up to infinity")
+        << 0x1.fffffefffffffp+127 << false << FLT_MAX;
+    QTest::newRow("rounding to infinity") << 0x1.ffffffp+127 << true << 0.0f;
+    QTest::newRow("underflow is no failure") << 1e-50 << false << 0.0f;
+}
+
+void TestNumberConversions::guardedStoreIntoASingle()
+{
+    QFETCH(double, result);
+    QFETCH(bool, fails);
+    QFETCH(float, stored);
+
+    float field = 0;
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(ConversionFailure, guardedStore(result, field));
+    } else {
+        guardedStore(result, field);
+        QCOMPARE(field, stored);
+    }
+}
+
+void TestNumberConversions::guardedStoreIntoADoubleRefusesOverflow()
+{
+    double field = 0;
+    guardedStore(1e39, field);
+    QCOMPARE(field, 1e39);
+    const double huge = 1e308;
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, guardedStore(huge * 10, field));
+    QCOMPARE(field, 1e39);
+}
+
+void TestNumberConversions::formattingNeverGroupsDigits_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("fixed2");
+    QTest::addColumn<QString>("general");
+
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "9090.91"
+                              << "454545.5";
+    QTest::newRow("American English") << "en_US"
+                                      << "9090.91"
+                                      << "454545.5";
+    QTest::newRow("German") << "de_DE"
+                            << "9090,91"
+                            << "454545,5";
+    QTest::newRow("C") << "C"
+                       << "9090.91"
+                       << "454545.5";
+}
+
+void TestNumberConversions::formattingNeverGroupsDigits()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, fixed2);
+    QFETCH(QString, general);
+
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(formatFixed2(9090.91f), fixed2);
+    QCOMPARE(singleToText(454545.46875f), general);
+}
+
+void TestNumberConversions::commaLocaleReadsAndWritesCommas()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(toSingle("1,5"), 1.5f);
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toSingle("1.5"));
+
+    // The principal is rounded by way of its text, so the round trip must hold.
+    const float principal = 1000000.0f / 110.0f;
+    const QString text = formatFixed2(principal);
+    QCOMPARE(text, "9090,91");
+    QCOMPARE(toSingle(text), 9090.91f);
+}
+
+QTEST_GUILESS_MAIN(TestNumberConversions)
+#include "test_number_conversions.moc"
