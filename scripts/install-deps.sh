@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what Zelmoran needs from Debian's packages: "run" for building and
+# running the calculator, "test" for the whole test suite as well. Installs
+# nothing when everything is already there, so it is safe to run again.
+set -euo pipefail
+
+run_packages=(
+    build-essential cmake ninja-build
+    qt6-base-dev libgl-dev
+    fonts-ipafont-gothic # the Japanese font the boxes fall back to
+)
+test_packages=(
+    libbenchmark-dev
+    xvfb xauth x11-utils xdotool imagemagick
+    clang libclang-rt-14-dev valgrind
+    desktop-file-utils appstream lintian dpkg-dev file
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+)
+
+case "${1:-}" in
+run) wanted=("${run_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
