@@ -1,0 +1,179 @@
+#include "window/calculator_window.h"
+
+#include "core/break_even.h"
+#include "window/control_table.h"
+#include "window/fonts.h"
+#include "window/system_colours.h"
+#include "window/window_commands.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<BoxId> boxWithName(const QString& name)
+{
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<BoxId>(i);
+        if (boxName(box) == name)
+            return box;
+    }
+    return std::nullopt;
+}
+
+QLineEdit* makeBox(const ControlSpec& spec, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setFont(boxFont());
+    if (spec.kind == ControlKind::OutputBox) {
+        edit->setReadOnly(true);
+        // Out of the tab chain, yet a click still lets the user select and copy.
+        edit->setFocusPolicy(Qt::ClickFocus);
+    }
+    return edit;
+}
+
+QLabel* makeLabel(const ControlSpec& spec, QWidget* parent)
+{
+    auto* label = new QLabel(toQString(spec.caption), parent);
+    label->setAlignment((spec.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        Qt::AlignTop);
+    return label;
+}
+
+QFrame* makeLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+{
+    switch (spec.kind) {
+    case ControlKind::InputBox:
+    case ControlKind::OutputBox:
+        return makeBox(spec, parent);
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(toQString(spec.caption), parent);
+        button->setAutoDefault(false); // Enter in a box presses nothing
+        return button;
+    }
+    case ControlKind::OptionButton:
+        return new QRadioButton(parent);
+    case ControlKind::Label:
+        return makeLabel(spec, parent);
+    case ControlKind::Line:
+        return makeLine(parent);
+    }
+    return nullptr;
+}
+
+// Labels size themselves to their caption, never smaller than drawn; the
+// line is a few pixels wide so that it can draw itself centred on its x.
+QRect placement(const ControlSpec& spec, const QWidget* widget)
+{
+    QRect rect = pixelRect(spec);
+    if (spec.kind == ControlKind::Label) {
+        const QSize hint = widget->sizeHint();
+        rect.setWidth(std::max(rect.width(), hint.width()));
+        rect.setHeight(std::max(rect.height(), hint.height()));
+    } else if (spec.kind == ControlKind::Line) {
+        rect.adjust(-1, 0, 2, 0);
+    }
+    return rect;
+}
+
+} // namespace
+
+CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(this)
+{
+    setObjectName(QStringLiteral("Zelmoran"));
+    setWindowTitle(QStringLiteral("Zelmoran"));
+    setFont(uiFont());
+    setFixedSize(pixelClientSize());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
+    setPalette(palette);
+
+    buildControls();
+    connectCommands();
+    loadWindow(state_, view_);
+}
+
+void CalculatorWindow::buildControls()
+{
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const ControlSpec& spec : controlTable()) {
+        QWidget* widget = makeControl(spec, this);
+        widget->setObjectName(toQString(spec.name));
+        widget->setGeometry(placement(spec, widget));
+        if (!spec.accessibleName.empty())
+            widget->setAccessibleName(toQString(spec.accessibleName));
+        if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox)
+            view_.attach(*boxWithName(widget->objectName()), static_cast<QLineEdit*>(widget));
+        if (spec.tabIndex >= 0)
+            tabOrder.emplace_back(spec.tabIndex, widget);
+    }
+
+    std::ranges::sort(tabOrder, {}, &std::pair<int, QWidget*>::first);
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+
+    for (const ControlSpec& spec : controlTable()) {
+        auto* widget = findChild<QWidget*>(toQString(spec.name), Qt::FindDirectChildrenOnly);
+        if (spec.start == StartState::Selected)
+            static_cast<QRadioButton*>(widget)->setChecked(true);
+        if (spec.start == StartState::DisabledShaded) {
+            const BoxId box = *boxWithName(widget->objectName());
+            view_.setEnabled(box, false);
+            view_.setBackColor(box, SystemColour::ScrollBar);
+        } else if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox) {
+            view_.setBackColor(*boxWithName(widget->objectName()), SystemColour::WindowInterior);
+        }
+    }
+}
+
+void CalculatorWindow::connectCommands()
+{
+    const auto button = [this](const char* name) {
+        return findChild<QAbstractButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    };
+    connect(button("cndSum"), &QAbstractButton::clicked, this,
+            [this] { calculate(state_, view_); });
+    connect(button("Command1"), &QAbstractButton::clicked, this, [this] { clearAll(view_); });
+    connect(button("cmdEnd"), &QAbstractButton::clicked, this, [this] { exitCalculator(view_); });
+    // clicked() follows the user's choice of an option: a left click, also on
+    // the option already selected, Space, or an arrow key. Other mouse
+    // buttons select nothing and so switch nothing.
+    connect(button("optMonth"), &QAbstractButton::clicked, this,
+            [this] { switchToMonths(state_, view_); });
+    connect(button("optYear"), &QAbstractButton::clicked, this,
+            [this] { switchToYears(state_, view_); });
+}
+
+void CalculatorWindow::centreOnScreen()
+{
+    const QScreen* target = screen();
+    if (!target)
+        return;
+    setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry()));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The calculator's one window. It owns the CalculatorState and a ControlsView
+// on its widgets, and does nothing but turn clicks into calls: 計算 runs the
+// Calculate command, the other buttons and the period options run the window
+// commands. Those read and write the boxes only through the view.
+
+#include "core/calculator_state.h"
+#include "window/controls_view.h"
+
+#include <QWidget>
+
+class CalculatorWindow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalculatorWindow(QWidget* parent = nullptr);
+
+    // Places the window in the middle of its screen's available area.
+    void centreOnScreen();
+
+    const CalculatorState& state() const { return state_; }
+
+private:
+    void buildControls();
+    void connectCommands();
+
+    CalculatorState state_;
+    ControlsView view_;
+};

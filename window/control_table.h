@@ -1,0 +1,68 @@
+#pragma once
+
+// The window's layout as data: every control with its position and size in
+// twips (1/20 point, 15 to a pixel at 96 dpi), as the layout was drawn. The
+// window turns this table into widgets once; nothing else holds a position.
+
+#include <QRect>
+#include <QSize>
+
+#include <span>
+#include <string_view>
+
+enum class ControlKind
+{
+    InputBox,
+    OutputBox,
+    CommandButton,
+    OptionButton,
+    Label,
+    Line,
+};
+
+// How a control starts out, beyond what its kind implies.
+enum class StartState
+{
+    Normal,
+    DisabledShaded, // the period box of the unit not in use
+    Selected,       // the option button of the unit in use
+    Centred,        // a label whose text is centred in its width
+};
+
+struct ControlSpec
+{
+    std::u16string_view name; // the widget's objectName
+    ControlKind kind;
+    std::u16string_view caption;
+    int left;
+    int top;
+    int width;
+    int height;
+    int tabIndex; // -1: takes no part in the tab order
+    StartState start = StartState::Normal;
+    std::u16string_view accessibleName = {}; // boxes and option buttons: what a screen reader says
+};
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kTwipsPerPoint = 20;
+
+inline constexpr QSize kClientSizeTwips{4875, 4710};
+inline constexpr int kBoxFontPoints = 12; // bold
+inline constexpr int kUiFontPoints = 9;
+
+// Device-independent pixels; Qt's high-DPI scaling takes it from there.
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+constexpr int pointsToPixels(int points)
+{
+    return twipsToPixels(points * kTwipsPerPoint);
+}
+
+QRect pixelRect(const ControlSpec& control);
+QSize pixelClientSize();
+
+// Every control of the window, in no particular order.
+std::span<const ControlSpec> controlTable();
