@@ -7,6 +7,8 @@
 #include "window/window_commands.h"
 
 #include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +111,10 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
     setFixedSize(pixelClientSize());
+    QIcon icon;
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/zelmoran-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
     setPalette(palette);
@@ -116,6 +122,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     buildControls();
     connectCommands();
     loadWindow(state_, view_);
+    view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
 }
 
 void CalculatorWindow::buildControls()
@@ -161,12 +168,34 @@ void CalculatorWindow::connectCommands()
     connect(button("Command1"), &QAbstractButton::clicked, this, [this] { clearAll(view_); });
     connect(button("cmdEnd"), &QAbstractButton::clicked, this, [this] { exitCalculator(view_); });
     // clicked() follows the user's choice of an option: a left click, also on
-    // the option already selected, Space, or an arrow key. Other mouse
-    // buttons select nothing and so switch nothing.
-    connect(button("optMonth"), &QAbstractButton::clicked, this,
-            [this] { switchToMonths(state_, view_); });
-    connect(button("optYear"), &QAbstractButton::clicked, this,
-            [this] { switchToYears(state_, view_); });
+    // the option already selected, or Space. Other mouse buttons select
+    // nothing and so switch nothing. Arrow keys go through eventFilter().
+    optMonth_ = button("optMonth");
+    optYear_ = button("optYear");
+    connect(optMonth_, &QAbstractButton::clicked, this, [this] { switchToMonths(state_, view_); });
+    connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
+    optMonth_->installEventFilter(this);
+    optYear_->installEventFilter(this);
+}
+
+bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // An arrow key on one option chooses the other. Qt would choose it too,
+    // but then take the focus back to the option button, away from the period
+    // box the switch has just put it in.
+    if (event->type() == QEvent::KeyPress && (watched == optMonth_ || watched == optYear_)) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            (watched == optMonth_ ? optYear_ : optMonth_)->click();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalculatorWindow::centreOnScreen()

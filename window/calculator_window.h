@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 class CalculatorWindow final : public QWidget
 {
     Q_OBJECT
@@ -22,10 +24,15 @@ public:
 
     const CalculatorState& state() const { return state_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void connectCommands();
 
     CalculatorState state_;
     ControlsView view_;
+    QAbstractButton* optMonth_ = nullptr;
+    QAbstractButton* optYear_ = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include <utility>
+
 MessageWatcher::MessageWatcher(QObject* parent) : QObject(parent)
 {
     timer_.setInterval(2);
