@@ -1,0 +1,219 @@
+#include "tests/window/window_fixture.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// The window as drawn, in twips, kept apart from the window's own table so
+// that a slip in either one shows up here.
+struct Drawn
+{
+    const char* name;
+    char kind; // i input, o output, c command, r option, l label
+    int left, top, width, height;
+    int tabIndex;
+    const char* caption; // labels and buttons; the accessible name of boxes and options
+};
+
+// clang-format off
+constexpr Drawn kDrawn[] = {
+    {"txtEn",      'i',  240,  480, 1815, 360,  5, "円建て元本"},
+    {"txtTTS",     'i',  240, 1300, 1095, 360,  6, "購入時の為替レート(TTS)"},
+    {"txtRiritsu", 'i',  240, 2040, 1455, 360,  7, "年利"},
+    {"txtMonth",   'i',  480, 2830,  495, 360,  8, "預入期間 ヶ月"},
+    {"txtYear",    'i', 1680, 2830,  495, 360,  9, "預入期間 年"},
+    {"txtTesu",    'i',  240, 3600, 1815, 360, 10, "片道為替手数料"},
+    {"txtGan",     'o', 2640,  480, 1815, 360,  4, "外貨建て元本"},
+    {"txtRisoku",  'o', 2640, 1300, 1815, 360,  3, "課税後の外貨建て利息"},
+    {"txtMotori",  'o', 2640, 2040, 1815, 360,  2, "満期時外貨建て元利合計額"},
+    {"txtBunki",   'o', 2640, 2830, 1815, 360,  1, "損益分岐レート(TTB)"},
+    {"txtTTM",     'o', 2640, 3600, 1815, 360,  0, "損益分岐レート(TTM)"},
+    {"Command1",   'c',  240, 4200, 1000, 375, 12, "全てクリア"},
+    {"cmdEnd",     'c', 1320, 4200, 1000, 375, 13, "終了"},
+    {"cndSum",     'c', 2640, 4200, 2040, 375, 11, "計算"},
+    {"optMonth",   'r',  225, 2900,  255, 255, 35, "ヶ月"},
+    {"optYear",    'r', 1420, 2900,  255, 255, 36, "年"},
+    {"Label1",     'l',  240,  240,  885, 180, 17, "円建て元本"},
+    {"Label8",     'l', 2160,  600,  180, 180, 25, "円"},
+    {"Label2",     'l',  240, 1080, 1965, 180, 14, "購入時の為替レート(TTS)"},
+    {"Label9",     'l', 1420, 1440,  570, 180, 26, "円/ドル"},
+    {"Label3",     'l',  240, 1845,  360, 180, 15, "年利"},
+    {"Label7",     'l', 1800, 2160,  225, 180, 24, "％"},
+    {"Label4",     'l',  240, 2600,  720, 180, 16, "預入期間"},
+    {"Label5",     'l', 1005, 3000,  315, 180, 22, "ヶ月"},
+    {"Label6",     'l', 2205, 3000,  180, 180, 23, "年"},
+    {"Label17",    'l',  240, 3360, 1260, 180, 33, "片道為替手数料"},
+    {"Label18",    'l', 2160, 3720,  180, 180, 34, "円"},
+    {"Label11",    'l', 2640,  240, 1065, 180, 18, "外貨建て元本"},
+    {"Label10",    'l', 4500,  600,  300, 180, 27, "ドル"},
+    {"Label23",    'l', 2640, 1080, 1785, 180, 19, "課税後の外貨建て利息"},
+    {"Label12",    'l', 4500, 1440,  300, 180, 28, "ドル"},
+    {"Label28",    'l', 2640, 1845, 2175, 180, 20, "満期時外貨建て元利合計額"},
+    {"Label13",    'l', 4500, 2160,  300, 180, 29, "ドル"},
+    {"Label33",    'l', 2640, 2600, 1620, 180, 21, "損益分岐レート(TTB)"},
+    {"Label14",    'l', 4500, 2920,  300, 180, 30, "ドル"},
+    {"Label15",    'l', 2640, 3360, 1635, 180, 31, "損益分岐レート(TTM)"},
+    {"Label16",    'l', 4500, 3720,  300, 180, 32, "ドル"},
+};
+// clang-format on
+
+int px(int twips)
+{
+    return qRound(twips / 15.0);
+}
+
+QRect drawnRect(const Drawn& d)
+{
+    return {px(d.left), px(d.top), px(d.width), px(d.height)};
+}
+
+const QStringList kFamilies = {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"};
+
+} // namespace
+
+class TestLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { ui_.open(); }
+    void cleanup() { ui_.close(); }
+
+    void everyControlIsWhereItWasDrawn_data();
+    void everyControlIsWhereItWasDrawn();
+    void theDividerRunsBetweenTheColumns();
+    void theFocusChainFollowsTheTabIndices();
+    void nothingOverlapsAndEverythingFits();
+
+private:
+    WindowFixture ui_;
+};
+
+void TestLayout::everyControlIsWhereItWasDrawn_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(kDrawn)); ++i)
+        QTest::newRow(kDrawn[i].name) << i;
+}
+
+void TestLayout::everyControlIsWhereItWasDrawn()
+{
+    QFETCH(int, row);
+    const Drawn& d = kDrawn[row];
+    auto* widget = ui_.window->findChild<QWidget*>(d.name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget(), ui_.window.get());
+    QCOMPARE(widget->isEnabled(), QByteArray(d.name) != "txtYear");
+
+    switch (d.kind) {
+    case 'i':
+    case 'o': {
+        auto* box = qobject_cast<QLineEdit*>(widget);
+        QVERIFY(box);
+        QCOMPARE(box->geometry(), drawnRect(d));
+        QCOMPARE(box->isReadOnly(), d.kind == 'o');
+        QCOMPARE(bool(box->focusPolicy() & Qt::TabFocus), d.kind == 'i');
+        QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(box->accessibleName(), d.caption);
+        QCOMPARE(box->font().families(), kFamilies);
+        QCOMPARE(box->font().pixelSize(), 16); // 12 points
+        QVERIFY(box->font().bold());
+        break;
+    }
+    case 'c': {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        QVERIFY(button);
+        QCOMPARE(button->geometry(), drawnRect(d));
+        QCOMPARE(button->text(), d.caption);
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+        QCOMPARE(button->font().families(), kFamilies);
+        QCOMPARE(button->font().pixelSize(), 12); // 9 points
+        break;
+    }
+    case 'r': {
+        auto* option = qobject_cast<QRadioButton*>(widget);
+        QVERIFY(option);
+        QCOMPARE(option->geometry(), drawnRect(d));
+        QCOMPARE(option->text(), QString());
+        QCOMPARE(option->accessibleName(), d.caption);
+        QCOMPARE(option->isChecked(), QByteArray(d.name) == "optMonth");
+        break;
+    }
+    case 'l': {
+        auto* label = qobject_cast<QLabel*>(widget);
+        QVERIFY(label);
+        QCOMPARE(label->text(), d.caption);
+        // Labels size themselves to their caption, never below the drawn size.
+        QCOMPARE(label->pos(), drawnRect(d).topLeft());
+        QVERIFY(label->width() >= drawnRect(d).width());
+        QVERIFY(label->width() >= label->sizeHint().width());
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
+                 QByteArray(d.name) == "Label28" ? Qt::AlignHCenter : Qt::AlignLeft);
+        QCOMPARE(label->font().families(), kFamilies);
+        QCOMPARE(label->font().pixelSize(), 12);
+        QVERIFY(!label->font().bold());
+        break;
+    }
+    default:
+        QFAIL("unknown kind");
+    }
+}
+
+void TestLayout::theDividerRunsBetweenTheColumns()
+{
+    auto* line = ui_.window->findChild<QFrame*>("Line1");
+    QVERIFY(line);
+    QCOMPARE(line->frameShape(), QFrame::VLine);
+    QCOMPARE(line->geometry().center().x(), px(2500));
+    QCOMPARE(line->geometry().top(), px(120));
+    QCOMPARE(line->geometry().bottom() + 1, px(4560));
+}
+
+void TestLayout::theFocusChainFollowsTheTabIndices()
+{
+    std::vector<const Drawn*> byIndex;
+    for (const Drawn& d : kDrawn) {
+        if (d.kind != 'l')
+            byIndex.push_back(&d);
+    }
+    std::ranges::sort(byIndex, {}, &Drawn::tabIndex);
+    QStringList expected;
+    for (const Drawn* d : byIndex)
+        expected << d->name;
+
+    QStringList chain;
+    for (QWidget* w = ui_.window->nextInFocusChain(); w != ui_.window.get();
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() != Qt::NoFocus)
+            chain << w->objectName();
+    }
+    // The chain is a ring: start it at the lowest tab index.
+    const qsizetype first = chain.indexOf(expected.first());
+    QVERIFY(first >= 0);
+    chain = chain.mid(first) + chain.mid(0, first);
+    QCOMPARE(chain, expected);
+}
+
+void TestLayout::nothingOverlapsAndEverythingFits()
+{
+    QCOMPARE(ui_.window->size(), QSize(px(4875), px(4710)));
+    const QRect client = ui_.window->rect();
+    QList<QWidget*> controls;
+    for (const Drawn& d : kDrawn)
+        controls << ui_.window->findChild<QWidget*>(d.name);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            QVERIFY2(
+                !controls[i]->geometry().intersects(controls[j]->geometry()),
+                qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+        }
+    }
+}
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"
