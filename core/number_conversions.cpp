@@ -2,7 +2,10 @@
 
 #include <QLocale>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -12,11 +15,59 @@ constexpr double kSingleOverflow = 0x1.ffffffp+127;
 
 // The locale that reads and writes numbers: the user's, without digit
 // grouping, which would make 9090.91 read as 9,090.91 in Japanese.
-QLocale numberLocale()
+struct NumberLocale
 {
+    explicit NumberLocale(const QLocale& user) : base(user), locale(user)
+    {
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        const QString point = locale.decimalPoint();
+        decimalPoint = point.size() == 1 ? point[0].unicode() : u'\0';
+        // Most locales write numbers with ASCII digits, '-' and 'e'; those
+        // take a fast path that QLocale, which compares every character
+        // with each of the locale's symbols, would make ten times slower.
+        plain = decimalPoint != u'\0' && locale.zeroDigit() == u"0" &&
+                locale.negativeSign() == u"-" &&
+                locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0;
+    }
+
+    QLocale base;
     QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
+    char16_t decimalPoint = u'.';
+    bool plain = false;
+};
+
+// Kept until the default locale changes.
+const NumberLocale& numberLocale()
+{
+    thread_local NumberLocale cached{QLocale()};
+    const QLocale current;
+    if (current != cached.base)
+        cached = NumberLocale(current);
+    return cached;
+}
+
+// The fast path: ASCII digits, '-', '+', 'e' and the decimal point only.
+// Anything it does not take whole goes to QLocale, which has the last word.
+std::optional<double> parsePlain(QStringView text, char16_t decimalPoint)
+{
+    std::array<char, 64> buffer;
+    if (text.size() > qsizetype(buffer.size()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'e' || c == u'E')
+            buffer[i] = static_cast<char>(c);
+        else if (c == decimalPoint)
+            buffer[i] = '.';
+        else
+            return std::nullopt;
+    }
+    double value = 0;
+    const char* end = buffer.data() + text.size();
+    const auto [stop, error] = std::from_chars(buffer.data(), end, value);
+    if (error != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 constexpr bool isBlank(char16_t c)
@@ -61,8 +112,14 @@ QString normalised(const QString& text)
 
 double parseFinite(const QString& text)
 {
+    const NumberLocale& numbers = numberLocale();
+    const QString number = normalised(text);
+    if (numbers.plain) {
+        if (const std::optional<double> value = parsePlain(number, numbers.decimalPoint))
+            return *value;
+    }
     bool ok = false;
-    const double value = numberLocale().toDouble(normalised(text), &ok);
+    const double value = numbers.locale.toDouble(number, &ok);
     if (!ok || !std::isfinite(value))
         throw ConversionFailure{};
     return value;
@@ -101,13 +158,24 @@ QString formatFixed2(float value)
     double v = value;
     if (std::fabs(v) < 0.005)
         v = 0.0; // a tiny negative amount reads as 0.00, not -0.00
-    return numberLocale().toString(v, 'f', 2);
+    const NumberLocale& numbers = numberLocale();
+    if (numbers.plain) {
+        std::array<char, 64> buffer;
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                                std::chars_format::fixed, 2);
+        if (error == std::errc{}) {
+            QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
+            text[text.size() - 3] = QChar(numbers.decimalPoint);
+            return text;
+        }
+    }
+    return numbers.locale.toString(v, 'f', 2);
 }
 
 QString singleToText(float value)
 {
     const double v = value == 0.0f ? 0.0 : value; // no "-0"
-    return numberLocale().toString(v, 'g', 7);
+    return numberLocale().locale.toString(v, 'g', 7);
 }
 
 void guardedStore(double result, float& field)
