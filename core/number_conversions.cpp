@@ -75,7 +75,8 @@ constexpr bool isBlank(char16_t c)
     return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u3000';
 }
 
-// Full-width forms to ASCII and surrounding blanks dropped. Most texts are
+// Full-width forms to ASCII, invisible direction marks and surrounding blanks
+// dropped. Most texts are
 // plain ASCII and pass through without a copy.
 QString normalised(const QString& text)
 {
@@ -104,6 +105,8 @@ QString normalised(const QString& text)
             out += u'-';
         else if (c == u'＋')
             out += u'+';
+        else if (c == u'\u061c' || c == u'\u200e' || c == u'\u200f')
+            continue; // bidi marks some locales write before a sign, and cannot read back
         else
             out += QChar(c);
     }

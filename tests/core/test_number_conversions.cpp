@@ -38,6 +38,8 @@ private slots:
     void formattingNeverGroupsDigits_data();
     void formattingNeverGroupsDigits();
     void commaLocaleReadsAndWritesCommas();
+    void formattedTextsReadBackInEveryLocale_data();
+    void formattedTextsReadBackInEveryLocale();
 };
 
 void TestNumberConversions::toSingleReadsNumbers_data()
@@ -286,6 +288,38 @@ void TestNumberConversions::commaLocaleReadsAndWritesCommas()
     const QString text = formatFixed2(principal);
     QCOMPARE(text, "9090,91");
     QCOMPARE(toSingle(text), 9090.91f);
+}
+
+void TestNumberConversions::formattedTextsReadBackInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("negative");
+
+    // Some locales write their own minus sign, digits or exponent; those
+    // texts must read back just as plain ones do.
+    QTest::newRow("C") << "C"
+                       << "-72.73";
+    QTest::newRow("Japanese") << "ja_JP"
+                              << "-72.73";
+    QTest::newRow("German") << "de_DE"
+                            << "-72,73";
+    QTest::newRow("Swedish, with its own minus sign") << "sv_SE"
+                                                      << "−72,73";
+    QTest::newRow("Egyptian Arabic, with Arabic-Indic digits") << "ar_EG"
+                                                               << "؜-٧٢٫٧٣";
+}
+
+void TestNumberConversions::formattedTextsReadBackInEveryLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, negative);
+
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(formatFixed2(-72.72728f), negative);
+    for (const float value : {9090.91f, -72.73f, 0.0f, 1000000.0f, 454545.5f, -3e38f, 1.5e-7f})
+        QCOMPARE(toSingle(formatFixed2(value)), QString::number(value, 'f', 2).toFloat());
+    for (const float value : {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f})
+        QCOMPARE(toSingle(singleToText(value)), QString::number(value, 'g', 7).toFloat());
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversions)
