@@ -59,6 +59,7 @@ void TestNumberConversions::toSingleReadsNumbers_data()
     QTest::newRow("full-width digits and full stop") << "１１０．５" << 110.5f;
     QTest::newRow("full-width minus") << "－５" << -5.0f;
     QTest::newRow("full-width digits in ideographic blanks") << "\u3000１２\u3000" << 12.0f;
+    QTest::newRow("digit grouping in the right places") << "1,000,000" << 1000000.0f;
     QTest::newRow("the largest single") << "3.4028234e38" << FLT_MAX;
     QTest::newRow("below the smallest single reads as zero") << "1e-50" << 0.0f;
 }
@@ -80,6 +81,7 @@ void TestNumberConversions::toSingleRefusesWhatIsNotASingle_data()
     QTest::newRow("a number with a trailing word") << "12yen";
     QTest::newRow("two decimal points") << "1..2";
     QTest::newRow("a comma where the locale has a full stop") << "1,5";
+    QTest::newRow("digit grouping in the wrong places") << "10,00";
     QTest::newRow("hexadecimal") << "0x10";
     QTest::newRow("inf") << "inf";
     QTest::newRow("negative infinity") << "-inf";
