@@ -1,0 +1,295 @@
+"""Looks at the calculator through AT-SPI, the way a screen reader does.
+
+Runs inside a private D-Bus session with its own accessibility bus and its
+own Xvfb, starts the built program, and checks one thing chosen by --check.
+"""
+
+import argparse
+import os
+import signal
+import subprocess
+import sys
+
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+
+# Headings the text boxes are announced by, in the order of the table.
+INPUT_BOXES = ["円建て元本", "購入時の為替レート(TTS)", "年利", "預入期間 ヶ月", "預入期間 年",
+               "片道為替手数料"]
+OUTPUT_BOXES = ["外貨建て元本", "課税後の外貨建て利息", "満期時外貨建て元利合計額",
+                "損益分岐レート(TTB)", "損益分岐レート(TTM)"]
+PUSH_BUTTONS = ["全てクリア", "終了", "計算"]
+OPTION_BUTTONS = ["ヶ月", "年"]
+
+# The first worked calculation: months, with a commission.
+TYPED = {"円建て元本": "1000000", "購入時の為替レート(TTS)": "110", "年利": "1",
+         "預入期間 ヶ月": "12", "片道為替手数料": "1"}
+RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "72.73",
+           "満期時外貨建て元利合計額": "9163.64", "損益分岐レート(TTB)": "109.13",
+           "損益分岐レート(TTM)": "110.13"}
+
+
+class Session:
+    """The accessibility bus, the program, and the program as AT-SPI sees it."""
+
+    def __init__(self, x, launcher, app, scratch):
+        self.x = x
+        self.launcher_path = launcher
+        self.app_path = app
+        self.scratch = scratch
+        self.launcher = None
+        self.app = None
+
+    def __enter__(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.__exit__()
+            raise
+
+    def _start(self):
+        env = self.x.environment(XDG_RUNTIME_DIR=str(self.scratch / "runtime"))
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        os.environ.update(DISPLAY=env["DISPLAY"], XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+
+        # Its own process group, so that the bus daemon and the registry it
+        # starts end with it.
+        self.launcher = subprocess.Popen(
+            [self.launcher_path, "--launch-immediately"], env=env, start_new_session=True,
+            stdout=open(self.scratch / "bus-launcher.log", "wb"), stderr=subprocess.STDOUT)
+        # The bus must be up before the program starts, or Qt finds no bridge.
+        wait_until("the accessibility bus", accessibility_bus_address)
+
+        import pyatspi
+
+        self.pyatspi = pyatspi
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        self.app = subprocess.Popen([self.app_path], env=env,
+                                    stdout=open(self.scratch / "zelmoran.log", "wb"),
+                                    stderr=subprocess.STDOUT)
+        # The registry learns of the program a moment after it starts.
+        self.application = wait_until("zelmoran in the AT-SPI registry", self._find_application)
+        self.window = wait_until("the window with its controls", self._find_window)
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.app)
+        if self.launcher is not None:
+            try:
+                os.killpg(self.launcher.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            stop(self.launcher)
+
+    def _find_application(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            candidate = desktop.getChildAtIndex(i)
+            if candidate is not None and candidate.get_process_id() == self.app.pid:
+                return candidate
+        return None
+
+    def _find_window(self):
+        self.application.clear_cache()
+        expected = len(INPUT_BOXES + OUTPUT_BOXES + PUSH_BUTTONS + OPTION_BUTTONS)
+        for top in self.application:
+            if top is not None and top.name == "Zelmoran" and top.childCount >= expected:
+                return top
+        return None
+
+    def controls(self):
+        """Each child of the window as (name, role, child)."""
+        self.window.clear_cache()
+        return [(child.name, child.getRole(), child) for child in self.window]
+
+    def control(self, name, roles):
+        found = [child for n, role, child in self.controls() if n == name and role in roles]
+        if len(found) != 1:
+            raise LookupError(f"{len(found)} controls named {name!r} with a role in "
+                              f"{[self.pyatspi.Atspi.role_get_name(role) for role in roles]}")
+        return found[0]
+
+    def press(self, accessible):
+        action = accessible.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "Press" not in names:
+            raise LookupError(f"{accessible.name!r} offers no Press action, only {names}")
+        action.doAction(names.index("Press"))
+
+    def dialogs(self):
+        self.application.clear_cache()
+        roles = (self.pyatspi.ROLE_ALERT, self.pyatspi.ROLE_DIALOG)
+        return [top for top in self.application if top is not None and top.getRole() in roles]
+
+
+def accessibility_bus_address():
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
+                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 5000, None)
+    if not owned.unpack()[0]:
+        return None
+    reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 5000, None)
+    return reply.unpack()[0]
+
+
+def text_of(accessible):
+    return accessible.queryText().getText(0, -1)
+
+
+def state_names(accessible):
+    accessible.clear_cache()
+    return {state.value_nick for state in accessible.getState().getStates()}
+
+
+def describe_tree(accessible, depth=0):
+    lines = [f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r} "
+             f"{sorted(state_names(accessible))}"]
+    for child in accessible:
+        if child is not None:
+            lines += describe_tree(child, depth + 1)
+    return lines
+
+
+def check_tree(session):
+    at = session.pyatspi
+    text = (at.ROLE_TEXT, at.ROLE_ENTRY)  # newer bridges call a line edit an entry
+    # name, roles, states it must show, states it must not show
+    table = [(name, text, {"editable", "enabled"}, {"read-only"}) for name in INPUT_BOXES]
+    # The years box is disabled until the saver switches to years.
+    table[INPUT_BOXES.index("預入期間 年")] = ("預入期間 年", text, {"editable"},
+                                            {"read-only", "enabled", "sensitive"})
+    table += [(name, text, set(), set()) for name in OUTPUT_BOXES]
+    table += [(name, (at.ROLE_PUSH_BUTTON,), {"enabled"}, set()) for name in PUSH_BUTTONS]
+    table += [("ヶ月", (at.ROLE_RADIO_BUTTON,), {"checked", "enabled"}, set()),
+              ("年", (at.ROLE_RADIO_BUTTON,), {"enabled"}, {"checked"})]
+
+    failures = []
+    for name, roles, present, absent in table:
+        try:
+            states = state_names(session.control(name, roles))
+        except LookupError as error:
+            failures.append(str(error))
+            continue
+        if present - states or absent & states:
+            failures.append(f"{name!r} has states {sorted(states)}; wanted {sorted(present)} "
+                            f"and none of {sorted(absent)}")
+
+    # Nothing a screen reader stops at may be left without its name.
+    interactive = text + (at.ROLE_PUSH_BUTTON, at.ROLE_RADIO_BUTTON)
+    expected = len(table)
+    heard = [(name, role) for name, role, _ in session.controls() if role in interactive]
+    if len(heard) != expected:
+        failures.append(f"{len(heard)} boxes and buttons instead of {expected}: {heard}")
+    return failures
+
+
+def check_read_only(session):
+    failures = []
+    for name in OUTPUT_BOXES:
+        box = session.control(name, (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY))
+        states = state_names(box)
+        if "read-only" not in states or "editable" in states:
+            failures.append(f"{name!r} has states {sorted(states)}; wanted read-only and "
+                            f"not editable")
+        before = text_of(box)
+        box.queryEditableText().setTextContents("123")
+        if text_of(box) != before:
+            failures.append(f"writing through AT-SPI changed {name!r} from {before!r} to "
+                            f"{text_of(box)!r}")
+    return failures
+
+
+def check_prompt(session):
+    at = session.pyatspi
+    session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
+    box = wait_until("a message box after 計算", session.dialogs)[0]
+    print("\n".join(describe_tree(box)))
+
+    failures = []
+    if box.name != "入力エラー":
+        failures.append(f"the message box is announced as {box.name!r}, not '入力エラー'")
+    labels = [a.name for a in descendants(box) if a.getRole() == at.ROLE_LABEL]
+    prompt = "円建て元本の値を入力してください"
+    if prompt not in labels:
+        failures.append(f"no label of the message box reads {prompt!r}; labels: {labels}")
+    buttons = [a for a in descendants(box) if a.getRole() == at.ROLE_PUSH_BUTTON]
+    if len(buttons) != 1:
+        failures.append(f"the message box has {len(buttons)} buttons, not one")
+    else:
+        session.press(buttons[0])
+        wait_until("the message box to close", lambda: not session.dialogs())
+    return failures
+
+
+def check_results(session):
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    for name, value in TYPED.items():
+        session.control(name, text).queryEditableText().setTextContents(value)
+    session.press(session.control("計算", (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    last = session.control("損益分岐レート(TTM)", text)
+    try:
+        wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
+    except TimeoutError as error:
+        return [str(error)]
+    failures = [f"a message box {box.name!r} interrupted the calculation"
+                for box in session.dialogs()]
+    for name, value in RESULTS.items():
+        heard = text_of(session.control(name, text))
+        if heard != value:
+            failures.append(f"{name!r} reads {heard!r}, not {value!r}")
+    return failures
+
+
+def descendants(accessible):
+    for child in accessible:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+CHECKS = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
+          "results": check_results}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--check", choices=CHECKS, required=True)
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--inside-session", action="store_true")
+    args = parser.parse_args()
+
+    if not args.inside_session:
+        missing = missing_tools("Xvfb", "dbus-run-session")
+        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
+            missing.append("at-spi-bus-launcher")
+        if missing:
+            print("skipped: not installed: " + ", ".join(missing))
+            return SKIP
+        # A private session bus, so that no desktop's screen reader or
+        # other test sees this program.
+        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
+                               *sys.argv[1:], "--inside-session"]).returncode
+
+    scratch = fresh_folder(args.scratch)
+    (scratch / "runtime").mkdir(mode=0o700)
+    try:
+        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch) as session:
+            if args.check == "tree":
+                print("\n".join(describe_tree(session.window)))
+            failures = CHECKS[args.check](session)
+    except (LookupError, TimeoutError, RuntimeError) as error:
+        failures = [str(error)]
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

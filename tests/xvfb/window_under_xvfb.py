@@ -1,0 +1,130 @@
+"""Starts the built calculator on a private X server without a window manager
+and uses it as a saver would: checks the window's size and place, types one
+complete calculation, presses 計算 and then 終了. Screenshots go next to the
+given path, for people to look at."""
+
+import argparse
+import subprocess
+import sys
+from pathlib import Path
+
+from xsession import SKIP, TWIPS_PER_PIXEL, Xvfb, fresh_folder, missing_tools, stop, wait_until
+
+# Controls the test touches, in twips from the client area's top-left corner.
+CONTROLS = {
+    "txtEn": (240, 480, 1815, 360),
+    "txtTTM": (2640, 3600, 1815, 360),
+    "cndSum": (2640, 4200, 2040, 375),
+    "cmdEnd": (1320, 4200, 1000, 375),
+}
+
+# The first complete calculation a saver makes: Tab walks from the yen box
+# through the rate, the interest, the months and the commission.
+TYPED = ["1000000", "110", "1", "12", "1"]
+
+
+def device_rect(name, scale):
+    return tuple(round(v * scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
+
+
+def centre(name, scale):
+    x, y, w, h = device_rect(name, scale)
+    return x + w // 2, y + h // 2
+
+
+def inside(name, scale):
+    """The box without its frame, where only the text is drawn."""
+    x, y, w, h = device_rect(name, scale)
+    inset = 4 * scale
+    return x + inset, y + inset, w - 2 * inset, h - 2 * inset
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--scale", type=int, required=True)
+    parser.add_argument("--client-size", required=True, help="expected WxH in device pixels")
+    parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
+    args = parser.parse_args()
+
+    missing = missing_tools("Xvfb", "xdotool", "xwininfo", "xprop", "import")
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return SKIP
+
+    shot = Path(args.screenshot)
+    scratch = fresh_folder(shot.parent / f"scratch-{shot.stem}")
+    runtime = scratch / "runtime"
+    runtime.mkdir(mode=0o700)
+    expected = tuple(int(v) for v in args.client_size.split("x"))
+    scale = args.scale
+    failures = []
+
+    with Xvfb(scratch) as x:
+        log = open(scratch / "zelmoran.log", "wb")
+        app = subprocess.Popen(
+            [args.app],
+            env=x.environment(QT_SCALE_FACTOR=str(scale), XDG_RUNTIME_DIR=str(runtime)),
+            stdout=log, stderr=subprocess.STDOUT)
+        try:
+            window = x.find_window("Zelmoran")
+            left, top, width, height = x.geometry(window)
+            print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen")
+            if (width, height) != expected:
+                failures.append(f"client size is {width}x{height}, not {args.client_size}")
+
+            # Centring happens in device-independent pixels, so at scale s the
+            # rounding of an odd margin may move the window by s pixels.
+            for axis, start, length, screen in (("x", left, width, x.size[0]),
+                                                ("y", top, height, x.size[1])):
+                if abs(2 * start + length - screen) > 2 * scale:
+                    failures.append(f"not centred along {axis}: starts at {start}, "
+                                    f"{length} long on a screen of {screen}")
+
+            hints = x.size_hints(window)
+            if hints["minimum"] != expected or hints["maximum"] != expected:
+                failures.append(f"size is not fixed at {args.client_size}: {hints}")
+
+            x.screenshot(window, shot)
+            print(f"saved {shot}")
+
+            x.click(window, *centre("txtEn", scale))
+            for i, text in enumerate(TYPED):
+                if i:
+                    x.key("Tab")
+                x.type(text)
+            empty = x.pixels(window, inside("txtTTM", scale))
+            x.click(window, *centre("cndSum", scale))
+            # The commission's result is written last: once it shows, the
+            # whole calculation ran without stopping at a prompt.
+            try:
+                wait_until("a result in the TTM box",
+                           lambda: x.pixels(window, inside("txtTTM", scale)) != empty)
+            except TimeoutError as error:
+                failures.append(f"after typing {TYPED} and pressing 計算: {error}")
+            prompts = x.visible_windows("入力エラー")
+            if prompts:
+                failures.append("the typed calculation opened an 入力エラー message box")
+
+            calculated = shot.with_name(f"{shot.stem}-calculated{shot.suffix}")
+            x.screenshot(window, calculated)
+            print(f"saved {calculated}")
+
+            x.click(window, *centre("cmdEnd", scale))
+            try:
+                app.wait(15)
+                if app.returncode != 0:
+                    failures.append(f"終了 ended the program with exit code {app.returncode}")
+            except subprocess.TimeoutExpired:
+                failures.append("終了 did not end the program")
+        finally:
+            stop(app)
+            log.close()
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,170 @@
+"""A private X server for one test, and the X tools the tests drive it with.
+
+Each test starts its own Xvfb, which picks a free display itself
+(-displayfd), so tests can run side by side without colliding.
+"""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import time
+from pathlib import Path
+
+# A test that cannot run here reports itself as skipped to CTest.
+SKIP = 77
+
+# Pixels per twip at 96 dots per inch.
+TWIPS_PER_PIXEL = 15
+
+
+def missing_tools(*names):
+    return [name for name in names if shutil.which(name) is None]
+
+
+def fresh_folder(path):
+    path = Path(path)
+    shutil.rmtree(path, ignore_errors=True)
+    path.mkdir(parents=True)
+    return path
+
+
+def wait_until(what, probe, timeout=15.0, interval=0.1):
+    """Polls probe() until it returns something truthy; the timeout only
+    stops a test that would otherwise hang."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"gave up waiting for {what}")
+        time.sleep(interval)
+
+
+def stop(process, timeout=5.0):
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class Xvfb:
+    def __init__(self, scratch, width=1280, height=1024):
+        self.scratch = Path(scratch)
+        self.size = (width, height)
+        self.process = None
+        self.display = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        log = open(self.scratch / "xvfb.log", "wb")
+        width, height = self.size
+        # No -auth and no TCP: only local clients of this user reach it.
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
+        os.close(write_end)
+        log.close()
+        try:
+            number = self._read_display(read_end)
+        finally:
+            os.close(read_end)
+        self.display = f":{number}"
+        return self
+
+    def _read_display(self, fd, timeout=20.0):
+        text = b""
+        deadline = time.monotonic() + timeout
+        while not text.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            ready, _, _ = select.select([fd], [], [], max(remaining, 0))
+            chunk = os.read(fd, 64) if ready else b""
+            if not chunk:
+                stop(self.process)
+                log = (self.scratch / "xvfb.log").read_text(errors="replace")
+                raise RuntimeError(f"Xvfb did not report a display:\n{log}")
+            text += chunk
+        return int(text.strip())
+
+    def __exit__(self, *exc):
+        stop(self.process)
+
+    def environment(self, **extra):
+        env = dict(os.environ)
+        # Nothing from the caller's desktop may change size or platform.
+        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
+                     "WAYLAND_DISPLAY", "XAUTHORITY"):
+            env.pop(name, None)
+        env["DISPLAY"] = self.display
+        env["QT_QPA_PLATFORM"] = "xcb"
+        env.update(extra)
+        return env
+
+    def run(self, *command, timeout=20.0):
+        return subprocess.run(command, env=self.environment(), capture_output=True, text=True,
+                              timeout=timeout, check=True).stdout
+
+    def find_window(self, title, timeout=20.0):
+        """The mapped window whose title is exactly `title`."""
+        pattern = "^" + re.escape(title) + "$"
+        out = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name", pattern,
+                       timeout=timeout)
+        return out.split()[0]
+
+    def visible_windows(self, title):
+        pattern = "^" + re.escape(title) + "$"
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                env=self.environment(), capture_output=True, text=True,
+                                timeout=20)
+        return result.stdout.split()
+
+    def geometry(self, window):
+        """Client position on the screen and client size, in device pixels."""
+        out = self.run("xwininfo", "-id", window)
+
+        def field(name):
+            return int(re.search(rf"{name}:\s+(-?\d+)", out).group(1))
+
+        return (field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height"))
+
+    def size_hints(self, window):
+        out = self.run("xprop", "-id", window, "WM_NORMAL_HINTS")
+        hints = {}
+        for kind in ("minimum", "maximum"):
+            found = re.search(rf"program \w+ {kind} size: (\d+) by (\d+)", out)
+            hints[kind] = (int(found.group(1)), int(found.group(2))) if found else None
+        return hints
+
+    def screenshot(self, window, path):
+        self.run("import", "-window", window, str(path))
+
+    def pixels(self, window, rect):
+        """The raw RGB bytes of rect = (x, y, w, h) inside the window."""
+        data = subprocess.run(["import", "-window", window, "ppm:-"], env=self.environment(),
+                              capture_output=True, timeout=20, check=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        width = int(header.group(1))
+        pixel = 3 if int(header.group(3)) < 256 else 6
+        body = data[header.end():]
+        x, y, w, h = rect
+        return b"".join(
+            body[((y + row) * width + x) * pixel:((y + row) * width + x + w) * pixel]
+            for row in range(h))
+
+    def click(self, window, x, y):
+        self.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+
+    def type(self, text):
+        self.run("xdotool", "type", "--delay", "20", text)
+
+    def key(self, name):
+        self.run("xdotool", "key", name)
