@@ -3,6 +3,7 @@
 #include "core/break_even.h"
 #include "window/control_table.h"
 #include "window/fonts.h"
+#include "window/output_box.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
@@ -40,14 +41,10 @@ std::optional<BoxId> boxWithName(const QString& name)
 
 QLineEdit* makeBox(const ControlSpec& spec, QWidget* parent)
 {
-    auto* edit = new QLineEdit(parent);
+    QLineEdit* edit =
+        spec.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
-    if (spec.kind == ControlKind::OutputBox) {
-        edit->setReadOnly(true);
-        // Out of the tab chain, yet a click still lets the user select and copy.
-        edit->setFocusPolicy(Qt::ClickFocus);
-    }
     return edit;
 }
 

@@ -36,8 +36,7 @@ void ControlsView::setFocus(BoxId id)
 void ControlsView::showMessage(const QString& prompt, const QString& title)
 {
     QMessageBox message(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, window_);
-    message.setAccessibleName(title);
-    message.setAccessibleDescription(prompt);
+    message.setAccessibleName(title); // the prompt is read from its label
     message.exec();
 }
 

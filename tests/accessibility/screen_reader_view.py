@@ -196,7 +196,11 @@ def check_read_only(session):
             failures.append(f"{name!r} has states {sorted(states)}; wanted read-only and "
                             f"not editable")
         before = text_of(box)
-        box.queryEditableText().setTextContents("123")
+        try:
+            editable = box.queryEditableText()
+        except NotImplementedError:
+            continue  # no editing interface at all: nothing to write through
+        editable.setTextContents("123")
         if text_of(box) != before:
             failures.append(f"writing through AT-SPI changed {name!r} from {before!r} to "
                             f"{text_of(box)!r}")
