@@ -76,28 +76,24 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
         return;
     }
 
-    if (state.blnMonthMode) {
-        if (view.getText(BoxId::txtMonth).isEmpty()) {
-            prompt(view, u"月数を入力してください");
-            return;
-        }
-        keisan1(state, view);
-        const QString rateText = view.getText(BoxId::txtRiritsu);
-        const QString monthsText = view.getText(BoxId::txtMonth);
-        const double product = ratePrincipal(state, rateText);
-        guardedStore(toDouble(monthsText) * product / kMonthsPerYear * kAfterTax / kPercent,
-                     state.sngRisoku);
-    } else {
-        if (view.getText(BoxId::txtYear).isEmpty()) {
-            prompt(view, u"年数を入力してください");
-            return;
-        }
-        keisan3(state, view);
-        const QString rateText = view.getText(BoxId::txtRiritsu);
-        const QString yearsText = view.getText(BoxId::txtYear);
-        const double product = ratePrincipal(state, rateText);
-        guardedStore(toDouble(yearsText) * product * kAfterTax / kPercent, state.sngRisoku);
+    const bool months = state.blnMonthMode;
+    const BoxId periodBox = months ? BoxId::txtMonth : BoxId::txtYear;
+    if (view.getText(periodBox).isEmpty()) {
+        prompt(view, months ? u"月数を入力してください" : u"年数を入力してください");
+        return;
     }
+    if (months)
+        keisan1(state, view);
+    else
+        keisan3(state, view);
+    const QString rateText = view.getText(BoxId::txtRiritsu);
+    const QString periodText = view.getText(periodBox);
+    const double product = ratePrincipal(state, rateText);
+    // The whole period as typed, not the validated byte: 2.5 months earn 2.5 months.
+    const double periodProduct = toDouble(periodText) * product;
+    guardedStore(months ? periodProduct / kMonthsPerYear * kAfterTax / kPercent
+                        : periodProduct * kAfterTax / kPercent,
+                 state.sngRisoku);
     keisan2(state, view);
 }
 
