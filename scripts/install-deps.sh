@@ -8,12 +8,13 @@ run_packages=(
     build-essential cmake ninja-build
     qt6-base-dev libgl-dev
     fonts-ipafont-gothic # the Japanese font the boxes fall back to
+    dpkg-dev             # dpkg-shlibdeps, for building the .deb
 )
 test_packages=(
     libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     clang libclang-rt-14-dev valgrind
-    desktop-file-utils appstream lintian dpkg-dev file
+    desktop-file-utils appstream lintian file
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
 )
 

@@ -1,6 +1,7 @@
 #include "core/break_even.h"
 #include "core/calculator_state.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/worked_examples.h"
 
 #include <QLocale>
 #include <QTest>
@@ -81,20 +82,9 @@ QStringList TestCalculate::resultTexts() const
 
 void TestCalculate::completeCalculationShowsEveryResult_data()
 {
-    QTest::addColumn<bool>("months");
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QStringList>("results");
+    addWorkedExampleRows();
 
     // clang-format off
-    QTest::newRow("12 months at 1 % with a commission")
-        << true << QStringList{"1000000", "110", "1", "12", "1"}
-        << QStringList{"9090.91", "72.73", "9163.64", "109.13", "110.13"};
-    QTest::newRow("3 years at 2.5 % with a commission")
-        << false << QStringList{"1000000", "115.5", "2.5", "3", "1"}
-        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    QTest::newRow("6 months at 5 % without a commission leaves TTM empty")
-        << true << QStringList{"1000000", "120", "5", "6", ""}
-        << QStringList{"8333.33", "166.67", "8500.00", "117.65", ""};
     QTest::newRow("0 months earn nothing")
         << true << QStringList{"1000000", "110", "1", "0", ""}
         << QStringList{"9090.91", "0.00", "9090.91", "110.00", ""};

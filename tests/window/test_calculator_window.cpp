@@ -1,3 +1,4 @@
+#include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
 #include "window/system_colours.h"
 
@@ -105,21 +106,7 @@ void TestCalculatorWindow::startsEmptyInMonthMode()
 
 void TestCalculatorWindow::typedCalculationShowsTheResults_data()
 {
-    QTest::addColumn<bool>("months");
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QStringList>("results");
-
-    // clang-format off
-    QTest::newRow("12 months at 1 % with a commission")
-        << true << QStringList{"1000000", "110", "1", "12", "1"}
-        << QStringList{"9090.91", "72.73", "9163.64", "109.13", "110.13"};
-    QTest::newRow("3 years at 2.5 % with a commission")
-        << false << QStringList{"1000000", "115.5", "2.5", "3", "1"}
-        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    QTest::newRow("6 months at 5 % without a commission")
-        << true << QStringList{"1000000", "120", "5", "6", ""}
-        << QStringList{"8333.33", "166.67", "8500.00", "117.65", ""};
-    // clang-format on
+    addWorkedExampleRows();
 }
 
 void TestCalculatorWindow::typedCalculationShowsTheResults()
