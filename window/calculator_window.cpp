@@ -131,28 +131,24 @@ void CalculatorWindow::buildControls()
         widget->setGeometry(placement(spec, widget));
         if (!spec.accessibleName.empty())
             widget->setAccessibleName(toQString(spec.accessibleName));
-        if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox)
-            view_.attach(*boxWithName(widget->objectName()), static_cast<QLineEdit*>(widget));
         if (spec.tabIndex >= 0)
             tabOrder.emplace_back(spec.tabIndex, widget);
+        if (spec.start == StartState::Selected)
+            static_cast<QRadioButton*>(widget)->setChecked(true);
+
+        if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox) {
+            const BoxId box = *boxWithName(widget->objectName());
+            view_.attach(box, static_cast<QLineEdit*>(widget));
+            const bool shaded = spec.start == StartState::DisabledShaded;
+            view_.setEnabled(box, !shaded);
+            view_.setBackColor(box,
+                               shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+        }
     }
 
     std::ranges::sort(tabOrder, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
-
-    for (const ControlSpec& spec : controlTable()) {
-        auto* widget = findChild<QWidget*>(toQString(spec.name), Qt::FindDirectChildrenOnly);
-        if (spec.start == StartState::Selected)
-            static_cast<QRadioButton*>(widget)->setChecked(true);
-        if (spec.start == StartState::DisabledShaded) {
-            const BoxId box = *boxWithName(widget->objectName());
-            view_.setEnabled(box, false);
-            view_.setBackColor(box, SystemColour::ScrollBar);
-        } else if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox) {
-            view_.setBackColor(*boxWithName(widget->objectName()), SystemColour::WindowInterior);
-        }
-    }
 }
 
 void CalculatorWindow::connectCommands()
