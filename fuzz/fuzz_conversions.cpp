@@ -1,0 +1,265 @@
+// Fuzzes the number conversions.
+//
+// Input: byte 0 chooses the locale; bytes 1 to 4 are the bit pattern of a
+// single, least significant byte first, that is formatted both ways and read
+// back; the remaining bytes, as UTF-8, are a text converted every way.
+// Missing bytes count as zero.
+
+#include "core/number_conversions.h"
+#include "fuzz/fuzz_support.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// The smallest magnitude that rounds to infinity as a single.
+constexpr double kSingleOverflow = 0x1.ffffffp+127;
+
+template <typename Convert> auto attempt(Convert convert) -> std::optional<decltype(convert())>
+{
+    try {
+        return convert();
+    } catch (const ConversionFailure&) {
+        return std::nullopt;
+    }
+}
+
+// The distance from a single to the next one away from zero.
+double ulp(float value)
+{
+    const float magnitude = std::fabs(value);
+    return double{std::nextafter(magnitude, INFINITY)} - double{magnitude};
+}
+
+bool hasDigit(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit())
+            return true;
+    }
+    return false;
+}
+
+bool isOnlyBlanks(const QString& text)
+{
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// What a number may be made of in this locale, typed in ASCII or full width:
+// also the minus sign U+2212 and the zero-width no-break space, which Qt
+// reads in every locale, and the direction marks some locales write around
+// signs. Qt stops reading at an embedded NUL, so "1\0x" reads as 1; that is
+// left out here and reported, until the conversions refuse such texts.
+bool isNumberCharacter(QChar c, const QLocale& locale)
+{
+    static const QString common = QString::fromUtf16(u"0123456789０１２３４５６７８９"
+                                                     u".,．+-＋－\u2212eE\ufeff\u061c\u200e\u200f");
+    if (c.isSpace() || common.contains(c))
+        return true;
+    for (const QString& part :
+         {locale.decimalPoint(), locale.groupSeparator(), locale.negativeSign(),
+          locale.positiveSign(), locale.exponential()}) {
+        if (part.contains(c))
+            return true;
+    }
+    return false;
+}
+
+// ASCII without blanks at either end: what the conversions read unchanged.
+bool isPlainAscii(const QString& text)
+{
+    const auto blank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    if (!text.isEmpty() && (blank(text.front()) || blank(text.back())))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+struct Input
+{
+    QLocale locale;
+    float single = 0;
+    QString text;
+};
+
+void checkTextConversions(const Input& in)
+{
+    const auto describe = [&] {
+        return QStringLiteral("locale %1, text %2").arg(in.locale.name(), visible(in.text));
+    };
+    const std::optional<float> single = attempt([&] { return toSingle(in.text); });
+    const std::optional<double> dbl = attempt([&] { return toDouble(in.text); });
+    const std::optional<std::uint8_t> byte = attempt([&] { return toByte(in.text); });
+
+    if (dbl)
+        require(std::isfinite(*dbl), "toDouble gives a finite value", describe);
+    if (single) {
+        require(std::isfinite(*single), "toSingle gives a finite value", describe);
+        require(dbl.has_value(), "a text toSingle reads, toDouble reads too", describe);
+        require(std::fabs(double{*single} - *dbl) <= ulp(*single),
+                "toSingle gives the double's value to single precision", describe);
+    }
+    if (dbl && std::fabs(*dbl) <= FLT_MAX)
+        require(single.has_value(), "toSingle reads a number within the single range", describe);
+    if (dbl && std::fabs(*dbl) >= kSingleOverflow)
+        require(!single, "toSingle refuses a number beyond the single range", describe);
+
+    if (byte) {
+        require(dbl.has_value(), "a text toByte reads, toDouble reads too", describe);
+        require(std::fabs(*byte - *dbl) <= 0.5, "toByte rounds to the nearest integer", describe);
+    }
+    if (dbl && *dbl > -0.5 && *dbl < 255.5)
+        require(byte.has_value(), "toByte reads a number that rounds into 0 to 255", describe);
+    if (dbl && (*dbl < -0.5 || *dbl > 255.5))
+        require(!byte, "toByte refuses a number that rounds outside 0 to 255", describe);
+
+    // A text that needs no normalising reads exactly as QLocale reads it,
+    // whichever way the conversions take to get there.
+    if (isPlainAscii(in.text)) {
+        QLocale reader = in.locale;
+        reader.setNumberOptions(QLocale::OmitGroupSeparator);
+        bool ok = false;
+        const double expected = reader.toDouble(in.text, &ok);
+        const bool readable = ok && std::isfinite(expected);
+        require(dbl.has_value() == readable, "toDouble accepts what QLocale reads as finite",
+                describe);
+        if (dbl)
+            require(std::bit_cast<std::uint64_t>(*dbl) == std::bit_cast<std::uint64_t>(expected),
+                    "toDouble gives the value QLocale reads", describe);
+    }
+
+    const bool accepted = single || dbl || byte;
+    if (accepted) {
+        require(hasDigit(in.text), "a text without a digit is not a number", describe);
+        require(!isOnlyBlanks(in.text), "blanks alone are not a number", describe);
+        if (!in.text.contains(QChar(0))) {
+            for (const QChar c : in.text)
+                require(isNumberCharacter(c, in.locale),
+                        "a text with a character foreign to numbers is not a number", describe);
+        }
+    }
+}
+
+// What the program writes, it must be able to read back.
+void checkRoundTrips(float value, const QLocale& locale)
+{
+    if (!std::isfinite(value)) {
+        formatFixed2(value); // never throws, whatever it writes
+        singleToText(value);
+        return;
+    }
+
+    const QString fixed = formatFixed2(value);
+    const auto describeFixed = [&] {
+        return QStringLiteral("locale %1, value %2, formatFixed2 %3")
+            .arg(locale.name(), QString::number(value, 'g', 9), visible(fixed));
+    };
+    require(isFixed2Text(fixed, locale), "formatFixed2 writes two decimals, no grouping",
+            describeFixed);
+    const std::optional<float> fixedBack = attempt([&] { return toSingle(fixed); });
+    require(fixedBack.has_value(), "toSingle reads what formatFixed2 wrote", describeFixed);
+    require(std::fabs(double{*fixedBack} - double{value}) <=
+                0.005 + std::fmax(ulp(value), ulp(*fixedBack)),
+            "formatFixed2 rounds to the nearest hundredth", describeFixed);
+
+    const QString general = singleToText(value);
+    const auto describeGeneral = [&] {
+        return QStringLiteral("locale %1, value %2, singleToText %3")
+            .arg(locale.name(), QString::number(value, 'g', 9), visible(general));
+    };
+    require(isGeneralText(general, locale),
+            "singleToText writes up to seven significant digits, no trailing zeros",
+            describeGeneral);
+    const std::optional<float> generalBack = attempt([&] { return toSingle(general); });
+    require(generalBack.has_value(), "toSingle reads what singleToText wrote", describeGeneral);
+    require(std::fabs(double{*generalBack} - double{value}) <=
+                5e-7 * std::fabs(double{value}) + ulp(value),
+            "singleToText keeps seven significant digits", describeGeneral);
+
+    // Only the symbols change with the locale, never the digits.
+    useLocale(0);
+    const QString cFixed = formatFixed2(value);
+    const QString cGeneral = singleToText(value);
+    QLocale::setDefault(locale);
+    // An exact half-hundredth rounds to even in some locales and away from
+    // zero in others (reported); every other value must agree.
+    const double hundredths = std::fabs(double{value} * 100.0);
+    const bool tie = hundredths - std::floor(hundredths) == 0.5;
+    require(tie || inCForm(fixed, locale) == cFixed,
+            "formatFixed2 writes the same digits in every locale",
+            [&] { return describeFixed() + QStringLiteral(", in C ") + visible(cFixed); });
+    require(inCForm(general, locale) == cGeneral,
+            "singleToText writes the same digits in every locale",
+            [&] { return describeGeneral() + QStringLiteral(", in C ") + visible(cGeneral); });
+}
+
+void checkGuardedStore(double result)
+{
+    const auto describe = [&] { return QStringLiteral("result %1").arg(result, 0, 'g', 17); };
+
+    float single = 0;
+    const bool singleStored = attempt([&] {
+                                  guardedStore(result, single);
+                                  return true;
+                              }).has_value();
+    const bool fitsSingle = std::isfinite(result) && std::fabs(result) < kSingleOverflow;
+    require(singleStored == fitsSingle,
+            "a single field takes exactly the results that stay finite as singles", describe);
+    if (singleStored)
+        require(single == static_cast<float>(result), "a single field holds the nearest single",
+                describe);
+
+    double field = 0;
+    const bool doubleStored = attempt([&] {
+                                  guardedStore(result, field);
+                                  return true;
+                              }).has_value();
+    require(doubleStored == std::isfinite(result),
+            "a double field takes exactly the finite results", describe);
+    if (doubleStored)
+        require(std::bit_cast<std::uint64_t>(field) == std::bit_cast<std::uint64_t>(result),
+                "a double field holds the result unchanged", describe);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::uint8_t header[5] = {};
+    std::memcpy(header, data, size < sizeof header ? size : sizeof header);
+    const std::size_t textStart = size < sizeof header ? size : sizeof header;
+
+    Input in{useLocale(header[0]),
+             std::bit_cast<float>(std::uint32_t{header[1]} | std::uint32_t{header[2]} << 8 |
+                                  std::uint32_t{header[3]} << 16 | std::uint32_t{header[4]} << 24),
+             QString::fromUtf8(reinterpret_cast<const char*>(data + textStart),
+                               static_cast<qsizetype>(size - textStart))};
+
+    checkTextConversions(in);
+    checkRoundTrips(in.single, in.locale);
+    checkGuardedStore(double{in.single});
+
+    if (const auto parsed = attempt([&] { return toDouble(in.text); })) {
+        checkGuardedStore(*parsed);
+        // The arithmetic the calculation guards: quotients, products, sums.
+        checkGuardedStore(*parsed / double{in.single});
+        checkGuardedStore(*parsed * double{in.single});
+        checkGuardedStore(*parsed + double{in.single});
+        if (const auto single = attempt([&] { return toSingle(in.text); }))
+            checkRoundTrips(*single, in.locale);
+    }
+    return 0;
+}
