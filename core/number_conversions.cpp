@@ -22,9 +22,10 @@ struct NumberLocale
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         const QString point = locale.decimalPoint();
         decimalPoint = point.size() == 1 ? point[0].unicode() : u'\0';
-        // Most locales write numbers with ASCII digits, '-' and 'e'; those
-        // take a fast path that QLocale, which compares every character
-        // with each of the locale's symbols, would make ten times slower.
+        // Most locales write numbers with ASCII digits, '-' and 'e'; reading
+        // those takes a fast path that QLocale, which compares every
+        // character with each of the locale's symbols, would make ten times
+        // slower.
         plain = decimalPoint != u'\0' && locale.zeroDigit() == u"0" &&
                 locale.negativeSign() == u"-" &&
                 locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0;
@@ -115,6 +116,9 @@ QString normalised(const QString& text)
 
 double parseFinite(const QString& text)
 {
+    // QLocale stops reading at a NUL, which would make "1\0abc" read as 1.
+    if (text.contains(QChar::Null))
+        throw ConversionFailure{};
     const NumberLocale& numbers = numberLocale();
     const QString number = normalised(text);
     if (numbers.plain) {
@@ -161,18 +165,8 @@ QString formatFixed2(float value)
     double v = value;
     if (std::fabs(v) < 0.005)
         v = 0.0; // a tiny negative amount reads as 0.00, not -0.00
-    const NumberLocale& numbers = numberLocale();
-    if (numbers.plain) {
-        std::array<char, 64> buffer;
-        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                                std::chars_format::fixed, 2);
-        if (error == std::errc{}) {
-            QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
-            text[text.size() - 3] = QChar(numbers.decimalPoint);
-            return text;
-        }
-    }
-    return numbers.locale.toString(v, 'f', 2);
+    // QLocale rounds exact halves away from zero in every locale alike.
+    return numberLocale().locale.toString(v, 'f', 2);
 }
 
 QString singleToText(float value)

@@ -62,8 +62,7 @@ bool isOnlyBlanks(const QString& text)
 // What a number may be made of in this locale, typed in ASCII or full width:
 // also the minus sign U+2212 and the zero-width no-break space, which Qt
 // reads in every locale, and the direction marks some locales write around
-// signs. Qt stops reading at an embedded NUL, so "1\0x" reads as 1; that is
-// left out here and reported, until the conversions refuse such texts.
+// signs.
 bool isNumberCharacter(QChar c, const QLocale& locale)
 {
     static const QString common = QString::fromUtf16(u"0123456789０１２３４５６７８９"
@@ -145,11 +144,9 @@ void checkTextConversions(const Input& in)
     if (accepted) {
         require(hasDigit(in.text), "a text without a digit is not a number", describe);
         require(!isOnlyBlanks(in.text), "blanks alone are not a number", describe);
-        if (!in.text.contains(QChar(0))) {
-            for (const QChar c : in.text)
-                require(isNumberCharacter(c, in.locale),
-                        "a text with a character foreign to numbers is not a number", describe);
-        }
+        for (const QChar c : in.text)
+            require(isNumberCharacter(c, in.locale),
+                    "a text with a character foreign to numbers is not a number", describe);
     }
 }
 
@@ -194,12 +191,7 @@ void checkRoundTrips(float value, const QLocale& locale)
     const QString cFixed = formatFixed2(value);
     const QString cGeneral = singleToText(value);
     QLocale::setDefault(locale);
-    // An exact half-hundredth rounds to even in some locales and away from
-    // zero in others (reported); every other value must agree.
-    const double hundredths = std::fabs(double{value} * 100.0);
-    const bool tie = hundredths - std::floor(hundredths) == 0.5;
-    require(tie || inCForm(fixed, locale) == cFixed,
-            "formatFixed2 writes the same digits in every locale",
+    require(inCForm(fixed, locale) == cFixed, "formatFixed2 writes the same digits in every locale",
             [&] { return describeFixed() + QStringLiteral(", in C ") + visible(cFixed); });
     require(inCForm(general, locale) == cGeneral,
             "singleToText writes the same digits in every locale",

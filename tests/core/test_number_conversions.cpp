@@ -92,6 +92,7 @@ void TestNumberConversions::toSingleRefusesWhatIsNotASingle_data()
     QTest::newRow("beyond the single range, negative") << "-1e39";
     QTest::newRow("a full-width number with a blank inside") << "１ ０";
     QTest::newRow("an emoji") << "💴";
+    QTest::newRow("a NUL and more after a number") << QStringLiteral("1\u0000abc");
 }
 
 void TestNumberConversions::toSingleRefusesWhatIsNotASingle()
@@ -176,6 +177,8 @@ void TestNumberConversions::formatFixed2WritesTwoDecimals_data()
     QTest::newRow("a tiny negative shows no minus") << -0.001f << "0.00";
     QTest::newRow("negative zero shows no minus") << -0.0f << "0.00";
     QTest::newRow("seven digits, no grouping") << 1000000.0f << "1000000.00";
+    QTest::newRow("an exact half rounds away from zero") << 190465.125f << "190465.13";
+    QTest::newRow("a negative exact half rounds away from zero") << -0.125f << "-0.13";
 }
 
 void TestNumberConversions::formatFixed2WritesTwoDecimals()
@@ -318,6 +321,8 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale()
 
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(formatFixed2(-72.72728f), negative);
+    // An exact half rounds the same way whatever the locale.
+    QCOMPARE(toSingle(formatFixed2(190465.125f)), 190465.13f);
     for (const float value : {9090.91f, -72.73f, 0.0f, 1000000.0f, 454545.5f, -3e38f, 1.5e-7f})
         QCOMPARE(toSingle(formatFixed2(value)), QString::number(value, 'f', 2).toFloat());
     for (const float value : {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f})
