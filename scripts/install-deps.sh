@@ -13,6 +13,7 @@ run_packages=(
 test_packages=(
     libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
+    libxcb1-dev libxcb-damage0-dev pkgconf # the start-up benchmark's map timer
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream lintian file
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11

@@ -3,15 +3,18 @@
 #include "core/break_even.h"
 #include "window/control_table.h"
 #include "window/fonts.h"
+#include "window/icon_pixels.h"
 #include "window/output_box.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -85,19 +88,33 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
     return nullptr;
 }
 
-// Labels size themselves to their caption, never smaller than drawn; the
-// line is a few pixels wide so that it can draw itself centred on its x.
-QRect placement(const ControlSpec& spec, const QWidget* widget)
+// The drawn label sizes are what the caption took in the original font; the
+// Japanese fonts here run up to two pixels wider and one taller. A margin
+// over the drawn size, rather than asking each label to lay out its text
+// before the window first shows, keeps start-up as quick as Qt itself. The
+// centred label's drawn width already holds its caption. The line is a few
+// pixels wide so that it can draw itself centred on its x.
+QRect placement(const ControlSpec& spec)
 {
     QRect rect = pixelRect(spec);
-    if (spec.kind == ControlKind::Label) {
-        const QSize hint = widget->sizeHint();
-        rect.setWidth(std::max(rect.width(), hint.width()));
-        rect.setHeight(std::max(rect.height(), hint.height()));
-    } else if (spec.kind == ControlKind::Line) {
+    if (spec.kind == ControlKind::Label)
+        rect.adjust(0, 0, spec.start == StartState::Centred ? 0 : 4, 1);
+    else if (spec.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
-    }
     return rect;
+}
+
+QIcon programIcon()
+{
+    // Built from pixels: decoding a PNG would load every image plugin.
+    const auto image = [](const auto& pixels, int size) {
+        return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.data()), size, size,
+                                         QImage::Format_ARGB32));
+    };
+    QIcon icon;
+    icon.addPixmap(image(kIcon16Pixels, 16));
+    icon.addPixmap(image(kIcon32Pixels, 32));
+    return icon;
 }
 
 } // namespace
@@ -108,10 +125,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
     setFixedSize(pixelClientSize());
-    QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/zelmoran-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
+    setWindowIcon(programIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
     setPalette(palette);
@@ -128,7 +142,7 @@ void CalculatorWindow::buildControls()
     for (const ControlSpec& spec : controlTable()) {
         QWidget* widget = makeControl(spec, this);
         widget->setObjectName(toQString(spec.name));
-        widget->setGeometry(placement(spec, widget));
+        widget->setGeometry(placement(spec));
         if (!spec.accessibleName.empty())
             widget->setAccessibleName(toQString(spec.accessibleName));
         if (spec.tabIndex >= 0)

@@ -2,15 +2,31 @@
 
 #include "window/control_table.h"
 
-#include <QStringList>
+#include <QFontDatabase>
 
 namespace {
+
+// The first family of the chain that is installed, looked up once: asking
+// for missing families would cost a fallback search for every font made.
+const QString& japaneseFamily()
+{
+    static const QString family = [] {
+        for (const QString& candidate :
+             {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+              QStringLiteral("IPAPGothic")}) {
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        }
+        return QString(); // Qt's own fallback then finds a font with the glyphs
+    }();
+    return family;
+}
 
 QFont japaneseFont(int points)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic")});
+    if (!japaneseFamily().isEmpty())
+        font.setFamily(japaneseFamily());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pointsToPixels(points));
     return font;

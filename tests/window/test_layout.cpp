@@ -1,5 +1,6 @@
 #include "tests/window/window_fixture.h"
 
+#include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -70,7 +71,15 @@ QRect drawnRect(const Drawn& d)
     return {px(d.left), px(d.top), px(d.width), px(d.height)};
 }
 
-const QStringList kFamilies = {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"};
+// The first of the chain the boxes ask for that this machine has.
+QStringList japaneseFamilies()
+{
+    for (const char* family : {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"}) {
+        if (QFontDatabase::hasFamily(family))
+            return {family};
+    }
+    return {};
+}
 
 } // namespace
 
@@ -87,6 +96,8 @@ private slots:
     void theDividerRunsBetweenTheColumns();
     void theFocusChainFollowsTheTabIndices();
     void nothingOverlapsAndEverythingFits();
+    void theIconShowsTheDrawing_data();
+    void theIconShowsTheDrawing();
 
 private:
     WindowFixture ui_;
@@ -118,7 +129,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(bool(box->focusPolicy() & Qt::TabFocus), d.kind == 'i');
         QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(box->accessibleName(), d.caption);
-        QCOMPARE(box->font().families(), kFamilies);
+        QCOMPARE(box->font().families(), japaneseFamilies());
         QCOMPARE(box->font().pixelSize(), 16); // 12 points
         QVERIFY(box->font().bold());
         break;
@@ -130,7 +141,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(button->text(), d.caption);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
-        QCOMPARE(button->font().families(), kFamilies);
+        QCOMPARE(button->font().families(), japaneseFamilies());
         QCOMPARE(button->font().pixelSize(), 12); // 9 points
         break;
     }
@@ -150,10 +161,12 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         // Labels size themselves to their caption, never below the drawn size.
         QCOMPARE(label->pos(), drawnRect(d).topLeft());
         QVERIFY(label->width() >= drawnRect(d).width());
+        // Whole: nothing of the caption is cut off.
         QVERIFY(label->width() >= label->sizeHint().width());
+        QVERIFY(label->height() >= label->sizeHint().height());
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  QByteArray(d.name) == "Label28" ? Qt::AlignHCenter : Qt::AlignLeft);
-        QCOMPARE(label->font().families(), kFamilies);
+        QCOMPARE(label->font().families(), japaneseFamilies());
         QCOMPARE(label->font().pixelSize(), 12);
         QVERIFY(!label->font().bold());
         break;
@@ -213,6 +226,30 @@ void TestLayout::nothingOverlapsAndEverythingFits()
                 qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
         }
     }
+}
+
+void TestLayout::theIconShowsTheDrawing_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("16 x 16") << 16;
+    QTest::newRow("32 x 32") << 32;
+}
+
+void TestLayout::theIconShowsTheDrawing()
+{
+    QFETCH(int, size);
+    // The window's icon is built from pixels made from the PNG renderings;
+    // they must not drift apart.
+    const QImage drawn =
+        QImage(QStringLiteral(ZELMORAN_SOURCE_DIR "/data/icons/zelmoran-%1.png").arg(size))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!drawn.isNull());
+    const QImage shown = ui_.window->windowIcon()
+                             .pixmap(QSize(size, size), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown.size(), QSize(size, size));
+    QCOMPARE(shown, drawn);
 }
 
 QTEST_MAIN(TestLayout)
