@@ -119,7 +119,14 @@ class Session:
     def dialogs(self):
         self.application.clear_cache()
         roles = (self.pyatspi.ROLE_ALERT, self.pyatspi.ROLE_DIALOG)
-        return [top for top in self.application if top is not None and top.getRole() in roles]
+        found = []
+        for top in self.application:
+            try:
+                if top is not None and top.getRole() in roles:
+                    found.append(top)
+            except Exception:  # a window closing as we look: it is gone
+                continue
+        return found
 
 
 def accessibility_bus_address():
