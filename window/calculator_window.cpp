@@ -42,19 +42,19 @@ std::optional<BoxId> boxWithName(const QString& name)
     return std::nullopt;
 }
 
-QLineEdit* makeBox(const ControlSpec& spec, QWidget* parent)
+QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
 {
     QLineEdit* edit =
-        spec.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
+        control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
     return edit;
 }
 
-QLabel* makeLabel(const ControlSpec& spec, QWidget* parent)
+QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
 {
-    auto* label = new QLabel(toQString(spec.caption), parent);
-    label->setAlignment((spec.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
+    auto* label = new QLabel(toQString(control.caption), parent);
+    label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignTop);
     return label;
 }
@@ -67,21 +67,21 @@ QFrame* makeLine(QWidget* parent)
     return line;
 }
 
-QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+QWidget* makeControl(const ControlSpec& control, QWidget* parent)
 {
-    switch (spec.kind) {
+    switch (control.kind) {
     case ControlKind::InputBox:
     case ControlKind::OutputBox:
-        return makeBox(spec, parent);
+        return makeBox(control, parent);
     case ControlKind::CommandButton: {
-        auto* button = new QPushButton(toQString(spec.caption), parent);
+        auto* button = new QPushButton(toQString(control.caption), parent);
         button->setAutoDefault(false); // Enter in a box presses nothing
         return button;
     }
     case ControlKind::OptionButton:
         return new QRadioButton(parent);
     case ControlKind::Label:
-        return makeLabel(spec, parent);
+        return makeLabel(control, parent);
     case ControlKind::Line:
         return makeLine(parent);
     }
@@ -94,12 +94,12 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
 // before the window first shows, keeps start-up as quick as Qt itself. The
 // centred label's drawn width already holds its caption. The line is a few
 // pixels wide so that it can draw itself centred on its x.
-QRect placement(const ControlSpec& spec)
+QRect placement(const ControlSpec& control)
 {
-    QRect rect = pixelRect(spec);
-    if (spec.kind == ControlKind::Label)
-        rect.adjust(0, 0, spec.start == StartState::Centred ? 0 : 4, 1);
-    else if (spec.kind == ControlKind::Line)
+    QRect rect = pixelRect(control);
+    if (control.kind == ControlKind::Label)
+        rect.adjust(0, 0, control.start == StartState::Centred ? 0 : 4, 1);
+    else if (control.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
     return rect;
 }
@@ -139,21 +139,21 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const ControlSpec& spec : controlTable()) {
-        QWidget* widget = makeControl(spec, this);
-        widget->setObjectName(toQString(spec.name));
-        widget->setGeometry(placement(spec));
-        if (!spec.accessibleName.empty())
-            widget->setAccessibleName(toQString(spec.accessibleName));
-        if (spec.tabIndex >= 0)
-            tabOrder.emplace_back(spec.tabIndex, widget);
-        if (spec.start == StartState::Selected)
+    for (const ControlSpec& control : controlTable()) {
+        QWidget* widget = makeControl(control, this);
+        widget->setObjectName(toQString(control.name));
+        widget->setGeometry(placement(control));
+        if (!control.accessibleName.empty())
+            widget->setAccessibleName(toQString(control.accessibleName));
+        if (control.tabIndex >= 0)
+            tabOrder.emplace_back(control.tabIndex, widget);
+        if (control.start == StartState::Selected)
             static_cast<QRadioButton*>(widget)->setChecked(true);
 
-        if (spec.kind == ControlKind::InputBox || spec.kind == ControlKind::OutputBox) {
+        if (control.kind == ControlKind::InputBox || control.kind == ControlKind::OutputBox) {
             const BoxId box = *boxWithName(widget->objectName());
             view_.attach(box, static_cast<QLineEdit*>(widget));
-            const bool shaded = spec.start == StartState::DisabledShaded;
+            const bool shaded = control.start == StartState::DisabledShaded;
             view_.setEnabled(box, !shaded);
             view_.setBackColor(box,
                                shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);

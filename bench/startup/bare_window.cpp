@@ -20,18 +20,18 @@ QString toQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+QWidget* makeControl(const ControlSpec& control, QWidget* parent)
 {
-    switch (spec.kind) {
+    switch (control.kind) {
     case ControlKind::InputBox:
     case ControlKind::OutputBox:
         return new QLineEdit(parent);
     case ControlKind::CommandButton:
-        return new QPushButton(toQString(spec.caption), parent);
+        return new QPushButton(toQString(control.caption), parent);
     case ControlKind::OptionButton:
         return new QRadioButton(parent);
     case ControlKind::Label:
-        return new QLabel(toQString(spec.caption), parent);
+        return new QLabel(toQString(control.caption), parent);
     case ControlKind::Line: {
         auto* line = new QFrame(parent);
         line->setFrameShape(QFrame::VLine);
@@ -49,8 +49,8 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.setFixedSize(pixelClientSize());
-    for (const ControlSpec& spec : controlTable())
-        makeControl(spec, &window)->setGeometry(pixelRect(spec));
+    for (const ControlSpec& control : controlTable())
+        makeControl(control, &window)->setGeometry(pixelRect(control));
     window.show();
     return QApplication::exec();
 }
