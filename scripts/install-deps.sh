@@ -17,6 +17,7 @@ test_packages=(
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream lintian file
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
+    locales # localedef, for the C library rows of the locale tests
 )
 
 case "${1:-}" in

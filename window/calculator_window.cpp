@@ -48,6 +48,8 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
         control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
+    if (control.kind == ControlKind::InputBox)
+        edit->setMaxLength(kInputMaxLength);
     return edit;
 }
 

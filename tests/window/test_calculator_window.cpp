@@ -43,6 +43,7 @@ private slots:
     void clickingTheSelectedOptionAgainEmptiesTheOtherBox();
     void clearAllKeepsTheUnit_data();
     void clearAllKeepsTheUnit();
+    void aPastedMegabyteIsCutAndRefused();
     void exitEndsTheEventLoop();
 
 private:
@@ -357,6 +358,21 @@ void TestCalculatorWindow::clearAllKeepsTheUnit()
         QVERIFY2(ui_.box(name)->text().isEmpty(), name);
     verifyUnitAgrees(months);
     QCOMPARE(ui_.focusName(), "txtEn");
+}
+
+void TestCalculatorWindow::aPastedMegabyteIsCutAndRefused()
+{
+    const QString megabyte(1 << 20, u'7');
+    QApplication::clipboard()->setText(megabyte);
+    for (const char* name : {"txtEn", "txtTTS", "txtRiritsu", "txtMonth", "txtTesu"}) {
+        QLineEdit* edit = ui_.box(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), megabyte.left(1024));
+    }
+    ui_.click("cndSum");
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{kNotANumber});
+    QCOMPARE(resultTexts(), QStringList(kResults.size(), QString()));
 }
 
 void TestCalculatorWindow::exitEndsTheEventLoop()
