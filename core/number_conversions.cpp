@@ -77,8 +77,7 @@ constexpr bool isBlank(char16_t c)
 }
 
 // Full-width forms to ASCII, invisible direction marks and surrounding blanks
-// dropped. Most texts are
-// plain ASCII and pass through without a copy.
+// dropped. Most texts are plain ASCII and pass through without a copy.
 QString normalised(const QString& text)
 {
     qsizetype begin = 0;

@@ -48,11 +48,12 @@ inline constexpr int kTwipsPerPoint = 20;
 
 inline constexpr QSize kClientSizeTwips{4875, 4710};
 inline constexpr int kBoxFontPoints = 12; // bold
+inline constexpr int kUiFontPoints = 9;
+
 // Far beyond any number, and small enough that a pasted megabyte costs no
 // more than a blink: Qt's own limit of 32767 takes it a tenth of a second a
 // box to insert and lay out, and slows every later key press in that box.
 inline constexpr int kInputMaxLength = 1024;
-inline constexpr int kUiFontPoints = 9;
 
 // Device-independent pixels; Qt's high-DPI scaling takes it from there.
 constexpr int twipsToPixels(int twips)
