@@ -2,16 +2,25 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace {
 
 // The smallest magnitude that rounds to infinity in single precision:
 // FLT_MAX plus half a unit in its last place.
 constexpr double kSingleOverflow = 0x1.ffffffp+127;
+
+// The general text: seven significant digits, written as plain digits from
+// 1e-4 up to below 1e15 (a principal in won or rupiah reaches 1e8 and more,
+// and reads better without an exponent), in exponent form outside.
+constexpr int kGeneralDigits = 7;
+constexpr int kPlainFromExponent = -4;
+constexpr int kPlainBelowExponent = 15;
 
 // The locale that reads and writes numbers: the user's, without digit
 // grouping, which would make 9090.91 read as 9,090.91 in Japanese.
@@ -138,6 +147,42 @@ float narrowToSingle(double value)
     return static_cast<float>(value);
 }
 
+// A finite value rounded to the general text's seven significant digits:
+// the rounding decides the exponent, so 9999999.6 counts as 1e7.
+struct GeneralRounding
+{
+    double value;
+    int exponent;          // of the leading digit
+    int significantDigits; // without trailing zeros
+};
+
+std::optional<GeneralRounding> roundedToGeneralDigits(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    std::array<char, 32> buffer; // "-d.dddddde-308" fits many times over
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                       std::chars_format::scientific, kGeneralDigits - 1);
+    if (written.ec != std::errc{})
+        return std::nullopt;
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::size_t e = text.find('e');
+    std::string_view exponentText = text.substr(e + 1);
+    if (exponentText.starts_with('+'))
+        exponentText.remove_prefix(1); // from_chars takes no plus sign
+    GeneralRounding rounding{};
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
+                    rounding.exponent);
+    std::from_chars(text.data(), text.data() + text.size(), rounding.value);
+    std::string_view mantissa = text.substr(0, e);
+    while (mantissa.ends_with('0'))
+        mantissa.remove_suffix(1);
+    rounding.significantDigits = static_cast<int>(
+        std::ranges::count_if(mantissa, [](char c) { return c >= '0' && c <= '9'; }));
+    return rounding;
+}
+
 } // namespace
 
 float toSingle(const QString& text)
@@ -171,7 +216,14 @@ QString formatFixed2(float value)
 QString singleToText(float value)
 {
     const double v = value == 0.0f ? 0.0 : value; // no "-0"
-    return numberLocale().locale.toString(v, 'g', 7);
+    const QLocale& locale = numberLocale().locale;
+    const std::optional<GeneralRounding> rounding = roundedToGeneralDigits(v);
+    if (!rounding || rounding->exponent < kPlainFromExponent ||
+        rounding->exponent >= kPlainBelowExponent)
+        return locale.toString(v, 'g', kGeneralDigits);
+    // Plain digits, with just the decimals the rounded value needs.
+    return locale.toString(rounding->value, 'f',
+                           std::max(0, rounding->significantDigits - 1 - rounding->exponent));
 }
 
 void guardedStore(double result, float& field)

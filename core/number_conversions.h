@@ -23,7 +23,8 @@ std::uint8_t toByte(const QString& text);
 
 // Two decimals, no digit grouping, the locale's decimal separator.
 QString formatFixed2(float value);
-// At most seven significant digits, no trailing zeros, no digit grouping.
+// At most seven significant digits, no trailing zeros, no digit grouping;
+// plain digits from 0.0001 up to below 1e15, an exponent outside.
 QString singleToText(float value);
 
 // Store an arithmetic result carried in double precision. Throws

@@ -180,6 +180,13 @@ void checkRoundTrips(float value, const QLocale& locale)
     require(isGeneralText(general, locale),
             "singleToText writes up to seven significant digits, no trailing zeros",
             describeGeneral);
+    // Plain digits from 1e-4 up to below 1e15, judged after the rounding to
+    // seven digits; zero is plain.
+    const QString scientific = QString::number(double{value}, 'e', 6);
+    const int exponent = scientific.sliced(scientific.indexOf(u'e') + 1).toInt();
+    const bool plainExpected = value == 0.0f || (exponent >= -4 && exponent < 15);
+    require(general.contains(locale.exponential(), Qt::CaseInsensitive) != plainExpected,
+            "singleToText writes plain digits exactly from 1e-4 up to below 1e15", describeGeneral);
     const std::optional<float> generalBack = attempt([&] { return toSingle(general); });
     require(generalBack.has_value(), "toSingle reads what singleToText wrote", describeGeneral);
     require(std::fabs(double{*generalBack} - double{value}) <=

@@ -115,8 +115,13 @@ bool isGeneralText(const QString& text, const QLocale& locale)
     if (pos != text.size())
         return false;
 
-    qsizetype leadingZeros = 0;
-    while (leadingZeros + 1 < mantissa.size() && mantissa[leadingZeros] == u'0')
-        ++leadingZeros;
-    return mantissa.size() - leadingZeros <= 7;
+    // Zeros that only place the digits are not significant: 0.0001234567
+    // and 909090900 both carry seven.
+    qsizetype first = 0;
+    while (first + 1 < mantissa.size() && mantissa[first] == u'0')
+        ++first;
+    qsizetype last = mantissa.size();
+    while (last > first + 1 && mantissa[last - 1] == u'0')
+        --last;
+    return last - first <= 7;
 }

@@ -175,6 +175,13 @@ void TestCalculate::principalShowsItsGeneralText_data()
     QTest::newRow("six integer digits leave one decimal") << "50000000"
                                                           << "110"
                                                           << "454545.5";
+    // A principal in won: eight and nine integer digits, still plain.
+    QTest::newRow("ten million yen at 0.11 shows eight digits") << "10000000"
+                                                                << "0.11"
+                                                                << "90909090";
+    QTest::newRow("a hundred million yen at 0.11 shows nine digits") << "100000000"
+                                                                     << "0.11"
+                                                                     << "909090900";
 }
 
 void TestCalculate::principalShowsItsGeneralText()

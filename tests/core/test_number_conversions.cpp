@@ -200,6 +200,17 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("zero") << 0.0f << "0";
     QTest::newRow("negative zero") << -0.0f << "0";
     QTest::newRow("negative") << -2.5f << "-2.5";
+    // Won and rupiah principals run to eight digits and more.
+    QTest::newRow("ten million yen at 0.11 in plain digits") << 90909090.9f << "90909090";
+    QTest::newRow("a hundred million yen at 0.11 in plain digits") << 909090909.0f << "909090900";
+    QTest::newRow("a rounding that carries to the next power of ten") << 9999999.6f << "10000000";
+    QTest::newRow("the largest plain magnitude") << 999999900000000.0f << "999999900000000";
+    QTest::newRow("negative in plain digits") << -123456789.0f << "-123456800";
+    QTest::newRow("1e15 in exponent form") << 1e15f << "1E+15";
+    QTest::newRow("rounding up to 1e15 gives the exponent") << 999999970000000.0f << "1E+15";
+    QTest::newRow("the largest single") << 3.4028235e38f << "3.402823E+38";
+    QTest::newRow("the smallest plain magnitude") << 0.0001234567f << "0.0001234567";
+    QTest::newRow("below 1e-4 in exponent form") << 0.00001234567f << "1.234567E-05";
 }
 
 void TestNumberConversions::singleToTextWritesTheGeneralForm()
