@@ -57,7 +57,7 @@ QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
 {
     auto* label = new QLabel(toQString(control.caption), parent);
     label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignTop);
+                        Qt::AlignBottom);
     return label;
 }
 
@@ -90,18 +90,13 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
     return nullptr;
 }
 
-// The drawn label sizes are what the caption took in the original font; the
-// Japanese fonts here run up to two pixels wider and one taller. A margin
-// over the drawn size, rather than asking each label to lay out its text
-// before the window first shows, keeps start-up as quick as Qt itself. The
-// centred label's drawn width already holds its caption. The line is a few
-// pixels wide so that it can draw itself centred on its x.
-QRect placement(const ControlSpec& control)
+// The line is a few pixels wide so that it can draw itself centred on its x.
+QRect placement(const ControlSpec& control, const QWidget* widget)
 {
-    QRect rect = pixelRect(control);
     if (control.kind == ControlKind::Label)
-        rect.adjust(0, 0, control.start == StartState::Centred ? 0 : 4, 1);
-    else if (control.kind == ControlKind::Line)
+        return labelRect(control, widget->sizeHint());
+    QRect rect = pixelRect(control);
+    if (control.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
     return rect;
 }
@@ -144,7 +139,7 @@ void CalculatorWindow::buildControls()
     for (const ControlSpec& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
-        widget->setGeometry(placement(control));
+        widget->setGeometry(placement(control, widget));
         if (!control.accessibleName.empty())
             widget->setAccessibleName(toQString(control.accessibleName));
         if (control.tabIndex >= 0)

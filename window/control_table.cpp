@@ -1,5 +1,6 @@
 #include "window/control_table.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -72,4 +73,20 @@ QRect pixelRect(const ControlSpec& control)
 QSize pixelClientSize()
 {
     return {twipsToPixels(kClientSizeTwips.width()), twipsToPixels(kClientSizeTwips.height())};
+}
+
+// The drawn label sizes are what each caption took in the font the layout was
+// drawn with; other Japanese fonts run wider and much taller (Noto Sans CJK's
+// line is half as tall again). A label therefore keeps its left edge, or its
+// centre, and its bottom line, and grows to the right and upwards: the space
+// above every label is free, while the box under a heading may start a pixel
+// below it.
+QRect labelRect(const ControlSpec& label, QSize captionSize)
+{
+    const QRect drawn = pixelRect(label);
+    const int width = std::max(drawn.width(), captionSize.width());
+    const int height = std::max(drawn.height(), captionSize.height());
+    const int left = label.start == StartState::Centred ? drawn.left() - (width - drawn.width()) / 2
+                                                        : drawn.left();
+    return {left, drawn.bottom() + 1 - height, width, height};
 }

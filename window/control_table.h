@@ -67,6 +67,8 @@ constexpr int pointsToPixels(int points)
 }
 
 QRect pixelRect(const ControlSpec& control);
+// Where a label goes once its caption is measured in the font it draws with.
+QRect labelRect(const ControlSpec& label, QSize captionSize);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.

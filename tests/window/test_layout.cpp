@@ -71,7 +71,8 @@ QRect drawnRect(const Drawn& d)
     return {px(d.left), px(d.top), px(d.width), px(d.height)};
 }
 
-// The first of the chain the boxes ask for that this machine has.
+// The first of the chain the boxes ask for that this machine has; none where
+// only another Japanese font is installed, and Qt's fallback finds that one.
 QStringList japaneseFamilies()
 {
     for (const char* family : {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"}) {
@@ -129,7 +130,8 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(bool(box->focusPolicy() & Qt::TabFocus), d.kind == 'i');
         QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(box->accessibleName(), d.caption);
-        QCOMPARE(box->font().families(), japaneseFamilies());
+        if (!japaneseFamilies().isEmpty())
+            QCOMPARE(box->font().families(), japaneseFamilies());
         QCOMPARE(box->font().pixelSize(), 16); // 12 points
         QVERIFY(box->font().bold());
         break;
@@ -141,7 +143,8 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(button->text(), d.caption);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
-        QCOMPARE(button->font().families(), japaneseFamilies());
+        if (!japaneseFamilies().isEmpty())
+            QCOMPARE(button->font().families(), japaneseFamilies());
         QCOMPARE(button->font().pixelSize(), 12); // 9 points
         break;
     }
@@ -158,15 +161,35 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         auto* label = qobject_cast<QLabel*>(widget);
         QVERIFY(label);
         QCOMPARE(label->text(), d.caption);
-        // Labels size themselves to their caption, never below the drawn size.
-        QCOMPARE(label->pos(), drawnRect(d).topLeft());
-        QVERIFY(label->width() >= drawnRect(d).width());
+        // Labels size themselves to their caption in the font they draw
+        // with, never below the drawn size, and keep their text on the
+        // drawn line: the left edge (the centre of a centred label) and the
+        // bottom stay where they were drawn.
+        const QRect drawn = drawnRect(d);
+        const bool centred = QByteArray(d.name) == "Label28";
+        if (centred)
+            QVERIFY2(qAbs(label->geometry().center().x() - drawn.center().x()) <= 1,
+                     qPrintable(QStringLiteral("centre %1, drawn %2")
+                                    .arg(label->geometry().center().x())
+                                    .arg(drawn.center().x())));
+        else
+            QCOMPARE(label->x(), drawn.x());
+        QCOMPARE(label->geometry().bottom(), drawn.bottom());
+        QVERIFY(label->width() >= drawn.width());
+        QVERIFY(label->height() >= drawn.height());
         // Whole: nothing of the caption is cut off.
-        QVERIFY(label->width() >= label->sizeHint().width());
-        QVERIFY(label->height() >= label->sizeHint().height());
+        QVERIFY2(label->width() >= label->sizeHint().width() &&
+                     label->height() >= label->sizeHint().height(),
+                 qPrintable(QStringLiteral("%1x%2 holds a caption of %3x%4")
+                                .arg(label->width())
+                                .arg(label->height())
+                                .arg(label->sizeHint().width())
+                                .arg(label->sizeHint().height())));
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
-                 QByteArray(d.name) == "Label28" ? Qt::AlignHCenter : Qt::AlignLeft);
-        QCOMPARE(label->font().families(), japaneseFamilies());
+                 centred ? Qt::AlignHCenter : Qt::AlignLeft);
+        QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignBottom);
+        if (!japaneseFamilies().isEmpty())
+            QCOMPARE(label->font().families(), japaneseFamilies());
         QCOMPARE(label->font().pixelSize(), 12);
         QVERIFY(!label->font().bold());
         break;
@@ -218,6 +241,8 @@ void TestLayout::nothingOverlapsAndEverythingFits()
     QList<QWidget*> controls;
     for (const Drawn& d : kDrawn)
         controls << ui_.window->findChild<QWidget*>(d.name);
+    // No caption may reach across the divider either.
+    controls << ui_.window->findChild<QWidget*>("Line1");
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY2(client.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
         for (qsizetype j = i + 1; j < controls.size(); ++j) {
