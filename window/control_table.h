@@ -49,6 +49,10 @@ inline constexpr int kTwipsPerPoint = 20;
 inline constexpr QSize kClientSizeTwips{4875, 4710};
 inline constexpr int kBoxFontPoints = 12; // bold
 inline constexpr int kUiFontPoints = 9;
+// A result too long for its box is drawn smaller, down to this size, at
+// which digits still read well; beyond it the box shows where digits are
+// left out.
+inline constexpr int kResultFloorPoints = 8;
 
 // Far beyond any number, and small enough that a pasted megabyte costs no
 // more than a blink: Qt's own limit of 32767 takes it a tenth of a second a

@@ -1,6 +1,17 @@
 #include "window/output_box.h"
 
+#include "window/control_table.h"
+
 #include <QAccessibleWidget>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -73,9 +84,26 @@ QAccessibleInterface* outputBoxAccessible(const QString& className, QObject* obj
     return nullptr;
 }
 
+// Qt's line edit keeps this many pixels free on each side of its text.
+constexpr int kLineEditMargin = 2;
+
+int pixelSizeOf(const QFont& font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
+// Whether the line edit shows the text without scrolling: it needs the
+// text's width and one pixel for the cursor.
+bool fitsIn(int room, const QFont& font, const QString& text)
+{
+    return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room;
+}
+
+const QString kEllipsis = QStringLiteral("\u2026");
+
 } // namespace
 
-OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent)
+OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent), ownFont_(font())
 {
     static const bool installed = [] {
         QAccessible::installFactory(outputBoxAccessible);
@@ -85,4 +113,115 @@ OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent)
     setReadOnly(true);
     // Out of the tab chain, yet a click still lets the user select and copy.
     setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QLineEdit::textChanged, this, &OutputBox::fitText);
+}
+
+void OutputBox::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (fitting_)
+        return;
+    if (event->type() == QEvent::FontChange) {
+        ownFont_ = font();
+        fitText();
+    } else if (event->type() == QEvent::StyleChange) {
+        fitText();
+    }
+}
+
+void OutputBox::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    fitText();
+}
+
+int OutputBox::textRoom() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    return contents.width() - 2 * kLineEditMargin;
+}
+
+void OutputBox::fitText()
+{
+    if (fitting_)
+        return;
+    const QScopedValueRollback guard(fitting_, true);
+
+    const QString whole = text();
+    const int room = textRoom();
+    const int floor = std::min(pixelSizeOf(ownFont_), pointsToPixels(kResultFloorPoints));
+    QFont shown = ownFont_;
+    for (int pixels = pixelSizeOf(ownFont_); pixels > floor && !fitsIn(room, shown, whole);)
+        shown.setPixelSize(--pixels);
+    const bool elided = !fitsIn(room, shown, whole);
+
+    if (shown != font())
+        setFont(shown);
+    setToolTip(shown == ownFont_ && !elided ? QString() : whole);
+    if (elided != elided_) {
+        elided_ = elided;
+        update();
+    }
+}
+
+void OutputBox::paintEvent(QPaintEvent* event)
+{
+    if (elided_)
+        paintElided();
+    else
+        QLineEdit::paintEvent(event);
+}
+
+// The tail of the text, with an ellipsis standing for the digits in front of
+// it, drawn where the line edit would draw text, with the selection mapped
+// onto what shows.
+void OutputBox::paintElided()
+{
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    QRect room = style()
+                     ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+                     .marginsRemoved(textMargins())
+                     .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+
+    const QString whole = text();
+    const QFontMetricsF metrics(font());
+    qsizetype tail = 0;
+    while (tail < whole.size() &&
+           qRound(metrics.horizontalAdvance(kEllipsis + whole.right(tail + 1))) + 1 <= room.width())
+        ++tail;
+    const qsizetype hidden = whole.size() - tail; // what the ellipsis stands for
+    const QString shown = kEllipsis + whole.right(tail);
+
+    QList<QTextLayout::FormatRange> selections;
+    if (hasSelectedText()) {
+        const auto shownAt = [&](qsizetype at) {
+            return at <= hidden ? (at > 0 ? 1 : 0) : at - hidden + 1;
+        };
+        const qsizetype start = selectionStart() < hidden ? 0 : shownAt(selectionStart());
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(start);
+        range.length = static_cast<int>(shownAt(selectionEnd()) - start);
+        range.format.setBackground(palette().brush(QPalette::Highlight));
+        range.format.setForeground(palette().brush(QPalette::HighlightedText));
+        selections << range;
+    }
+
+    QTextLayout layout(shown, font(), this);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    // Placed as the line edit places its own text.
+    const QFontMetrics rounded(font());
+    const int height = std::max(rounded.boundingRect(shown).height(), rounded.height());
+    const double x = room.right() + 1 - 1 - line.naturalTextWidth();
+    const int y = room.top() + (room.height() - height + 1) / 2;
+    painter.setPen(palette().color(QPalette::Text));
+    layout.draw(&painter, QPointF(x, y), selections, room);
 }

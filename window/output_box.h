@@ -1,15 +1,40 @@
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 
 // A result box: the program writes it, the user can only select and copy.
 // Screen readers are told so, and cannot write into it either: Qt's own
 // accessibility for line edits announces every one as editable and applies
 // an assistive tool's edits even to a read-only box.
+//
+// A result never shows as part of itself: a line edit scrolled to the end of
+// a long text hides its leading digits without a sign, so that
+// 1007999975424.00 would read as 999975424.00. Text too wide for the box is
+// drawn smaller, down to a legible floor, and beyond that with an ellipsis
+// where digits are left out. text(), copying, the tooltip and screen readers
+// always have the whole text.
 class OutputBox final : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit OutputBox(QWidget* parent = nullptr);
+
+    // True while the text is shown with an ellipsis standing for its head.
+    bool isElided() const { return elided_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void fitText();
+    int textRoom() const;
+    void paintElided();
+
+    QFont ownFont_; // the box's own font, which ordinary results keep
+    bool fitting_ = false;
+    bool elided_ = false;
 };
