@@ -48,6 +48,7 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
         control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
+    edit->setPalette(outlinedBoxPalette(parent->palette()));
     if (control.kind == ControlKind::InputBox)
         edit->setMaxLength(kInputMaxLength);
     return edit;
@@ -80,8 +81,11 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
         button->setAutoDefault(false); // Enter in a box presses nothing
         return button;
     }
-    case ControlKind::OptionButton:
-        return new QRadioButton(parent);
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(parent);
+        option->setPalette(outlinedOptionPalette(parent->palette()));
+        return option;
+    }
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
