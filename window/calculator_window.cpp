@@ -2,19 +2,16 @@
 
 #include "core/break_even.h"
 #include "window/control_table.h"
+#include "window/divider_line.h"
 #include "window/fonts.h"
-#include "window/icon_pixels.h"
 #include "window/output_box.h"
+#include "window/program_icon.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
-#include <QFrame>
-#include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -62,14 +59,6 @@ QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
     return label;
 }
 
-QFrame* makeLine(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 QWidget* makeControl(const ControlSpec& control, QWidget* parent)
 {
     switch (control.kind) {
@@ -89,7 +78,7 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
-        return makeLine(parent);
+        return new DividerLine(parent);
     }
     return nullptr;
 }
@@ -103,19 +92,6 @@ QRect placement(const ControlSpec& control, const QWidget* widget)
     if (control.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
     return rect;
-}
-
-QIcon programIcon()
-{
-    // Built from pixels: decoding a PNG would load every image plugin.
-    const auto image = [](const auto& pixels, int size) {
-        return QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.data()), size, size,
-                                         QImage::Format_ARGB32));
-    };
-    QIcon icon;
-    icon.addPixmap(image(kIcon16Pixels, 16));
-    icon.addPixmap(image(kIcon32Pixels, 32));
-    return icon;
 }
 
 } // namespace

@@ -185,6 +185,14 @@ def check_tree(session):
             failures.append(f"{name!r} has states {sorted(states)}; wanted {sorted(present)} "
                             f"and none of {sorted(absent)}")
 
+    # The divider is heard as a separator, and is the only control that is
+    # neither a box, a button nor a label; no frame goes unnamed.
+    others = [(name, at.Atspi.role_get_name(role)) for name, role, _ in session.controls()
+              if role not in text + (at.ROLE_PUSH_BUTTON, at.ROLE_RADIO_BUTTON, at.ROLE_LABEL)]
+    if others != [("", "separator")]:
+        failures.append(f"besides boxes, buttons and labels the window holds {others}, "
+                        f"not one separator")
+
     # Nothing a screen reader stops at may be left without its name.
     interactive = text + (at.ROLE_PUSH_BUTTON, at.ROLE_RADIO_BUTTON)
     expected = len(table)

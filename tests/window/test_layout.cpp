@@ -1,5 +1,6 @@
 #include "tests/window/window_fixture.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -204,6 +205,11 @@ void TestLayout::theDividerRunsBetweenTheColumns()
     auto* line = ui_.window->findChild<QFrame*>("Line1");
     QVERIFY(line);
     QCOMPARE(line->frameShape(), QFrame::VLine);
+    // Heard as what it is, or not at all; never as an unnamed frame.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Separator);
+    QVERIFY(!accessible->state().focusable);
     QCOMPARE(line->geometry().center().x(), px(2500));
     QCOMPARE(line->geometry().top(), px(120));
     QCOMPARE(line->geometry().bottom() + 1, px(4560));
@@ -256,8 +262,8 @@ void TestLayout::nothingOverlapsAndEverythingFits()
 void TestLayout::theIconShowsTheDrawing_data()
 {
     QTest::addColumn<int>("size");
-    QTest::newRow("16 x 16") << 16;
-    QTest::newRow("32 x 32") << 32;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        QTest::newRow(qPrintable(QStringLiteral("%1 x %1").arg(size))) << size;
 }
 
 void TestLayout::theIconShowsTheDrawing()
@@ -275,6 +281,8 @@ void TestLayout::theIconShowsTheDrawing()
                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(shown.size(), QSize(size, size));
     QCOMPARE(shown, drawn);
+    // Drawn at that size, not scaled from another.
+    QVERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(size, size)));
 }
 
 QTEST_MAIN(TestLayout)
