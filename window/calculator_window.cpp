@@ -9,6 +9,7 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -54,8 +57,9 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
 QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
 {
     auto* label = new QLabel(toQString(control.caption), parent);
+    label->setTextFormat(Qt::PlainText); // no probing for markup when it is measured
     label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignBottom);
+                        Qt::AlignTop);
     return label;
 }
 
@@ -83,11 +87,14 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
     return nullptr;
 }
 
-// The line is a few pixels wide so that it can draw itself centred on its x.
-QRect placement(const ControlSpec& control, const QWidget* widget)
+// Labels draw in the window's font; one set of metrics measures them all,
+// at a fraction of what each label's own size hint costs. The line is a few
+// pixels wide so that it can draw itself centred on its x.
+QRect placement(const ControlSpec& control, const QFontMetricsF& captions)
 {
     if (control.kind == ControlKind::Label)
-        return labelRect(control, widget->sizeHint());
+        return labelRect(control, {qCeil(captions.horizontalAdvance(toQString(control.caption))),
+                                   qCeil(captions.height())});
     QRect rect = pixelRect(control);
     if (control.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
@@ -102,7 +109,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
     setFixedSize(pixelClientSize());
-    setWindowIcon(programIcon());
+    setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once drawn: see event()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
     setPalette(palette);
@@ -116,10 +123,11 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
+    const QFontMetricsF captions(font());
     for (const ControlSpec& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
-        widget->setGeometry(placement(control, widget));
+        widget->setGeometry(placement(control, captions));
         if (!control.accessibleName.empty())
             widget->setAccessibleName(toQString(control.accessibleName));
         if (control.tabIndex >= 0)
@@ -160,6 +168,17 @@ void CalculatorWindow::connectCommands()
     connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
     optMonth_->installEventFilter(this);
     optYear_->installEventFilter(this);
+}
+
+bool CalculatorWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !wholeIcon_) {
+        wholeIcon_ = true;
+        // After this first frame has reached the screen.
+        QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
+    }
+    return handled;
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)

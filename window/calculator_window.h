@@ -25,6 +25,7 @@ public:
     const CalculatorState& state() const { return state_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -35,4 +36,5 @@ private:
     ControlsView view_;
     QAbstractButton* optMonth_ = nullptr;
     QAbstractButton* optYear_ = nullptr;
+    bool wholeIcon_ = false;
 };

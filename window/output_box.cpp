@@ -152,6 +152,14 @@ void OutputBox::fitText()
     const QScopedValueRollback guard(fitting_, true);
 
     const QString whole = text();
+    if (whole.isEmpty()) {
+        // Nothing to measure; loading fonts here would only slow the start.
+        if (font() != ownFont_)
+            setFont(ownFont_);
+        setToolTip(QString());
+        elided_ = false;
+        return;
+    }
     const int room = textRoom();
     const int floor = std::min(pixelSizeOf(ownFont_), pointsToPixels(kResultFloorPoints));
     QFont shown = ownFont_;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 
-QIcon programIcon()
+QIcon programIcon(IconSizes sizes)
 {
     QIcon icon;
     for (const IconImage& drawn : kIconImages) {
+        if (sizes == IconSizes::UpTo48 && drawn.size > 48)
+            break; // the images come smallest first
         QImage image(drawn.size, drawn.size, QImage::Format_ARGB32);
         auto* pixel = reinterpret_cast<QRgb*>(image.bits());
         for (const PixelRun& run : drawn.runs)

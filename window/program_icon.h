@@ -2,8 +2,18 @@
 
 #include <QIcon>
 
-// The program's icon at 16, 32, 48, 64, 128 and 256 pixels, so that title
-// bars and task switchers at any scale pick a drawn size instead of blowing
-// up a small one. Built from pixels kept in the program: decoding image
+// The program's icon, built from pixels kept in the program: decoding image
 // files would load every image-format plugin at start-up.
-QIcon programIcon();
+//
+// The title bar and the window list at an ordinary scale need the first
+// sizes, 16, 32 and 48 pixels; the larger ones, 64, 128 and 256, let a task
+// switcher or a scale of 3 show a drawn image rather than a blown-up one.
+// Handing those to the desktop costs a twentieth of the start-up, so the
+// window adds them once it has been drawn.
+enum class IconSizes
+{
+    UpTo48,
+    All,
+};
+
+QIcon programIcon(IconSizes sizes = IconSizes::All);

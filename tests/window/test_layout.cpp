@@ -178,9 +178,10 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(label->geometry().bottom(), drawn.bottom());
         QVERIFY(label->width() >= drawn.width());
         QVERIFY(label->height() >= drawn.height());
-        // Whole: nothing of the caption is cut off.
-        QVERIFY2(label->width() >= label->sizeHint().width() &&
-                     label->height() >= label->sizeHint().height(),
+        // Whole: nothing of the caption is cut off, with a pixel to spare
+        // for glyphs reaching past the font's line.
+        QVERIFY2(label->width() > label->sizeHint().width() &&
+                     label->height() > label->sizeHint().height(),
                  qPrintable(QStringLiteral("%1x%2 holds a caption of %3x%4")
                                 .arg(label->width())
                                 .arg(label->height())
@@ -188,7 +189,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
                                 .arg(label->sizeHint().height())));
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  centred ? Qt::AlignHCenter : Qt::AlignLeft);
-        QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignBottom);
+        QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
         if (!japaneseFamilies().isEmpty())
             QCOMPARE(label->font().families(), japaneseFamilies());
         QCOMPARE(label->font().pixelSize(), 12);
@@ -269,6 +270,8 @@ void TestLayout::theIconShowsTheDrawing_data()
 void TestLayout::theIconShowsTheDrawing()
 {
     QFETCH(int, size);
+    // The largest sizes come once the window has been drawn.
+    QTRY_VERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(256, 256)));
     // The window's icon is built from pixels made from the PNG renderings;
     // they must not drift apart.
     const QImage drawn =
