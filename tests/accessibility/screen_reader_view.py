@@ -31,11 +31,12 @@ RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "7
 class Session:
     """The accessibility bus, the program, and the program as AT-SPI sees it."""
 
-    def __init__(self, x, launcher, app, scratch):
+    def __init__(self, x, launcher, app, scratch, app_env=None):
         self.x = x
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
+        self.app_env = app_env or {}
         self.launcher = None
         self.app = None
 
@@ -63,7 +64,7 @@ class Session:
         import pyatspi
 
         self.pyatspi = pyatspi
-        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
         self.app = subprocess.Popen([self.app_path], env=env,
                                     stdout=open(self.scratch / "zelmoran.log", "wb"),
                                     stderr=subprocess.STDOUT)

@@ -1,0 +1,199 @@
+"""Looks at the window's picture as a saver sees it, under one set of fonts,
+one scale and one colour scheme: no label's caption is cut at its rectangle,
+and no result box shows part of a number as if it were the whole number.
+
+The rectangles come from AT-SPI, the same geometry a screen reader uses, so
+the check needs no knowledge of how the window sizes its labels. Screenshots
+go into the scratch folder for people to look at.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+from screen_reader_view import OUTPUT_BOXES, Session, text_of
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+
+# A principal of ten digits at a TTS of 0.01 makes results of thirteen to
+# sixteen characters, which a box scrolled to their end showed as smaller
+# numbers; 1e38 yen make results of forty characters, beyond any font size.
+CALCULATIONS = {
+    "long": {"円建て元本": "9999999999", "購入時の為替レート(TTS)": "0.01", "年利": "1",
+             "預入期間 ヶ月": "12", "片道為替手数料": "1"},
+    "huge": {"円建て元本": "1e38", "購入時の為替レート(TTS)": "0.5", "年利": "1",
+             "預入期間 ヶ月": "12", "片道為替手数料": "1"},
+}
+
+# How far apart two channels must be to count as ink on a background.
+INK = 64
+
+
+class Picture:
+    """The window's pixels, from ImageMagick's import as a binary PPM."""
+
+    def __init__(self, x, window):
+        data = subprocess.run(["import", "-window", window, "ppm:-"], env=x.environment(),
+                              capture_output=True, timeout=20, check=True).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.deep = int(header.group(3)) >= 256
+        self.body = data[header.end():]
+
+    def at(self, x, y):
+        size = 6 if self.deep else 3
+        offset = (y * self.width + x) * size
+        raw = self.body[offset:offset + size]
+        return tuple(raw[1::2]) if self.deep else tuple(raw)
+
+    def ink(self, x, y, background):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return False
+        return max(abs(a - b) for a, b in zip(self.at(x, y), background)) > INK
+
+    def ink_in_row(self, y, left, right, background):
+        return any(self.ink(x, y, background) for x in range(left, right))
+
+    def ink_in_column(self, x, top, bottom, background):
+        return any(self.ink(x, y, background) for y in range(top, bottom))
+
+    def commonest(self, left, top, right, bottom):
+        counts = {}
+        for y in range(top, bottom):
+            for x in range(left, right):
+                pixel = self.at(x, y)
+                counts[pixel] = counts.get(pixel, 0) + 1
+        return max(counts, key=counts.get)
+
+
+class Geometry:
+    """AT-SPI rectangles turned into device pixels inside the X window."""
+
+    def __init__(self, session, x, window):
+        at = session.pyatspi
+        self.coords = at.DESKTOP_COORDS
+        wx, wy, ww, wh = session.window.queryComponent().getExtents(self.coords)
+        self.origin = (wx, wy)
+        _, _, width, _ = x.geometry(window)
+        # Qt reports device-independent pixels; the picture has device ones.
+        self.scale = width / ww
+
+    def of(self, accessible):
+        ax, ay, aw, ah = accessible.queryComponent().getExtents(self.coords)
+        s = self.scale
+        return (round((ax - self.origin[0]) * s), round((ay - self.origin[1]) * s),
+                round(aw * s), round(ah * s))
+
+
+def check_labels(session, picture, geometry):
+    """A caption clipped at its rectangle leaves ink on the rectangle's last
+    row, or column, and nothing just outside it, where the glyph would have
+    gone on."""
+    at = session.pyatspi
+    background = picture.commonest(0, 0, picture.width, 4)
+    failures = []
+    for name, role, label in session.controls():
+        if role != at.ROLE_LABEL:
+            continue
+        x, y, w, h = geometry.of(label)
+        right, bottom = x + w, y + h
+        if not picture.ink_in_row(y + h // 2, x, right, background) and \
+                not any(picture.ink_in_row(row, x, right, background) for row in range(y, bottom)):
+            failures.append(f"label {name!r} at {(x, y, w, h)} shows no ink at all")
+        for edge, outside, what in ((bottom - 1, bottom, "bottom"), (y, y - 1, "top")):
+            if picture.ink_in_row(edge, x, right, background) and \
+                    not picture.ink_in_row(outside, x, right, background):
+                failures.append(f"label {name!r} at {(x, y, w, h)} is cut at its {what}")
+        if picture.ink_in_column(right - 1, y, bottom, background) and \
+                not picture.ink_in_column(right, y, bottom, background):
+            failures.append(f"label {name!r} at {(x, y, w, h)} is cut at its right")
+    return failures
+
+
+def check_results(session, picture, geometry, calculation):
+    """The first columns inside a result box stay clear: a line edit scrolled
+    to the end of a long text cut its leading glyph there."""
+    at = session.pyatspi
+    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    failures = []
+    frame = max(1, round(geometry.scale))
+    for name in OUTPUT_BOXES:
+        box = session.control(name, text_roles)
+        x, y, w, h = geometry.of(box)
+        inside = (x + 2 * frame, y + 3 * frame, x + w - 2 * frame, y + h - 3 * frame)
+        background = picture.commonest(*inside)
+        left, top, _, bottom = inside
+        if picture.ink_in_column(left, top, bottom, background) or \
+                picture.ink_in_column(left + 1, top, bottom, background):
+            failures.append(f"{calculation}: {name!r} ({text_of(box)!r}) has ink at the inner "
+                            f"left edge of its box at {(x, y, w, h)}: part of a number shows "
+                            f"as the whole")
+    return failures
+
+
+def calculate(session, inputs):
+    at = session.pyatspi
+    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    for name, value in inputs.items():
+        session.control(name, text_roles).queryEditableText().setTextContents(value)
+    last = session.control("損益分岐レート(TTM)", text_roles)
+    before = text_of(last)
+    session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
+    wait_until("the TTM result", lambda: text_of(last) != before or session.dialogs())
+    if session.dialogs():
+        raise RuntimeError(f"a message box interrupted the calculation of {inputs}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
+    parser.add_argument("--scale", default="1")
+    parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")
+    parser.add_argument("--inside-session", action="store_true")
+    args = parser.parse_args()
+
+    if not args.inside_session:
+        missing = missing_tools("Xvfb", "dbus-run-session", "import", "xwininfo", "xdotool")
+        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
+            missing.append("at-spi-bus-launcher")
+        if missing:
+            print("skipped: not installed: " + ", ".join(missing))
+            return SKIP
+        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
+                               *sys.argv[1:], "--inside-session"]).returncode
+
+    scratch = fresh_folder(args.scratch)
+    (scratch / "runtime").mkdir(mode=0o700)
+    app_env = {"FONTCONFIG_FILE": args.fontconfig, "QT_SCALE_FACTOR": args.scale}
+    if args.scheme:
+        # Qt's own KDE platform theme reads the scheme's colours.
+        app_env.update(QT_QPA_PLATFORMTHEME="kde", KDE_SESSION_VERSION="5",
+                       XDG_CONFIG_HOME=args.scheme)
+    failures = []
+    try:
+        with Xvfb(scratch) as x, \
+                Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
+            window = x.find_window("Zelmoran")
+            geometry = Geometry(session, x, window)
+            x.screenshot(window, scratch / "empty.png")
+            failures += check_labels(session, Picture(x, window), geometry)
+            for calculation, inputs in CALCULATIONS.items():
+                calculate(session, inputs)
+                x.screenshot(window, scratch / f"{calculation}.png")
+                failures += check_results(session, Picture(x, window), geometry, calculation)
+            print(f"screenshots in {scratch}")
+    except (LookupError, TimeoutError, RuntimeError) as error:
+        failures.append(str(error))
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
