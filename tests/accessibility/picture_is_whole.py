@@ -8,14 +8,12 @@ go into the scratch folder for people to look at.
 """
 
 import argparse
-import os
 import re
 import subprocess
 import sys
-from pathlib import Path
 
-from screen_reader_view import OUTPUT_BOXES, Session, text_of
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+from screen_reader_view import OUTPUT_BOXES, Session, run_in_private_session, text_of
+from xsession import Xvfb, fresh_folder, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
 # sixteen characters, which a box scrolled to their end showed as smaller
@@ -158,14 +156,8 @@ def main():
     args = parser.parse_args()
 
     if not args.inside_session:
-        missing = missing_tools("Xvfb", "dbus-run-session", "import", "xwininfo", "xdotool")
-        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
-            missing.append("at-spi-bus-launcher")
-        if missing:
-            print("skipped: not installed: " + ", ".join(missing))
-            return SKIP
-        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
-                               *sys.argv[1:], "--inside-session"]).returncode
+        return run_in_private_session(__file__, args.bus_launcher, "import", "xwininfo",
+                                      "xdotool")
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)

@@ -130,6 +130,20 @@ class Session:
         return found
 
 
+def run_in_private_session(script, bus_launcher, *tools):
+    """Runs the script again inside its own D-Bus session, so that no
+    desktop's screen reader or other test sees this program; skipped where a
+    tool it needs is missing."""
+    missing = missing_tools("Xvfb", "dbus-run-session", *tools)
+    if not bus_launcher or not os.access(bus_launcher, os.X_OK):
+        missing.append("at-spi-bus-launcher")
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return SKIP
+    return subprocess.run(["dbus-run-session", "--", sys.executable, script,
+                           *sys.argv[1:], "--inside-session"]).returncode
+
+
 def accessibility_bus_address():
     from gi.repository import Gio, GLib
 
@@ -285,16 +299,7 @@ def main():
     args = parser.parse_args()
 
     if not args.inside_session:
-        missing = missing_tools("Xvfb", "dbus-run-session")
-        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
-            missing.append("at-spi-bus-launcher")
-        if missing:
-            print("skipped: not installed: " + ", ".join(missing))
-            return SKIP
-        # A private session bus, so that no desktop's screen reader or
-        # other test sees this program.
-        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
-                               *sys.argv[1:], "--inside-session"]).returncode
+        return run_in_private_session(__file__, args.bus_launcher)
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)
