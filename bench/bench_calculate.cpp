@@ -67,6 +67,8 @@ void fromText(benchmark::State& run, double (*convert)(const QString&), const ch
 }
 BENCHMARK_CAPTURE(fromText, toSingle, readSingle, u"1000000");
 BENCHMARK_CAPTURE(fromText, toSingle_fullWidth, readSingle, u"１１０．５");
+BENCHMARK_CAPTURE(fromText, toSingle_fullWidthGrouped, readSingle, u"１，０００，０００");
+BENCHMARK_CAPTURE(fromText, toSingle_longVowelMinus, readSingle, u"ー７２．７３");
 BENCHMARK_CAPTURE(fromText, toDouble, toDouble, u"110.25");
 BENCHMARK_CAPTURE(fromText, toByte, readByte, u"12");
 

@@ -87,6 +87,8 @@ constexpr bool isBlank(char16_t c)
 
 // Full-width forms to ASCII, invisible direction marks and surrounding blanks
 // dropped. Most texts are plain ASCII and pass through without a copy.
+// A Japanese IME in hiragana mode types "-" as the long-vowel mark ー, so a
+// leading one is a minus sign; anywhere else it is no part of a number.
 QString normalised(const QString& text)
 {
     qsizetype begin = 0;
@@ -110,6 +112,10 @@ QString normalised(const QString& text)
             out += QChar(u'0' + (c - u'０'));
         else if (c == u'．')
             out += u'.';
+        else if (c == u'，')
+            out += u','; // grouping or the decimal separator, as the locale reads ','
+        else if (c == u'ー' && i == begin)
+            out += u'-';
         else if (c == u'－')
             out += u'-';
         else if (c == u'＋')

@@ -13,8 +13,9 @@ struct ConversionFailure
 {};
 
 // Read a decimal number typed in the user's locale. Full-width digits, full
-// stop, plus and minus (as a Japanese IME types them) count as their ASCII
-// forms, and blanks around the number, ASCII or ideographic, are ignored.
+// stop, comma, plus and minus (as a Japanese IME types them) count as their
+// ASCII forms, as does a leading long-vowel mark ー for the minus sign, and
+// blanks around the number, ASCII or ideographic, are ignored.
 // Infinities, NaNs and anything that is not a number throw ConversionFailure.
 float toSingle(const QString& text); // also throws outside the single range
 double toDouble(const QString& text);

@@ -5,6 +5,22 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
+
+namespace {
+
+// The value read, or nothing when the text is refused: a refusal then fails
+// one row instead of ending the whole table.
+template <typename T> std::optional<T> attempt(T (*convert)(const QString&), const QString& text)
+{
+    try {
+        return convert(text);
+    } catch (const ConversionFailure&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 class TestNumberConversions : public QObject
 {
@@ -34,6 +50,11 @@ private slots:
     void guardedStoreIntoASingle_data();
     void guardedStoreIntoASingle();
     void guardedStoreIntoADoubleRefusesOverflow();
+
+    void imeFormsReadAsTheirAsciiFormsRead_data();
+    void imeFormsReadAsTheirAsciiFormsRead();
+    void longVowelMarkIsAMinusSignOnlyInFront_data();
+    void longVowelMarkIsAMinusSignOnlyInFront();
 
     void formattingNeverGroupsDigits_data();
     void formattingNeverGroupsDigits();
@@ -260,6 +281,122 @@ void TestNumberConversions::guardedStoreIntoADoubleRefusesOverflow()
     const double huge = 1e308;
     QVERIFY_THROWS_EXCEPTION(ConversionFailure, guardedStore(huge * 10, field));
     QCOMPARE(field, 1e39);
+}
+
+void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("ascii");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<float>("expected");
+
+    // The full-width comma is whatever ',' is in the locale: a group
+    // separator in C and Japanese, the decimal separator in German. mozc
+    // offers a grouped number (１，０００，０００) as its second candidate.
+    QTest::newRow("C: full-width commas group thousands") << "C"
+                                                          << "１，０００，０００"
+                                                          << "1,000,000" << true << 1000000.0f;
+    QTest::newRow("C: a full-width comma among ASCII digits") << "C"
+                                                              << "1，000.5"
+                                                              << "1,000.5" << true << 1000.5f;
+    QTest::newRow("C: a full-width comma in the wrong place") << "C"
+                                                              << "１，５"
+                                                              << "1,5" << false << 0.0f;
+    QTest::newRow("ja_JP: full-width commas group thousands") << "ja_JP"
+                                                              << "１，０００，０００"
+                                                              << "1,000,000" << true << 1000000.0f;
+    QTest::newRow("ja_JP: full-width commas and point") << "ja_JP"
+                                                        << "１，１１０．５"
+                                                        << "1,110.5" << true << 1110.5f;
+    QTest::newRow("ja_JP: a full-width comma in the wrong place") << "ja_JP"
+                                                                  << "１０，００"
+                                                                  << "10,00" << false << 0.0f;
+    QTest::newRow("de_DE: a full-width comma is the decimal separator")
+        << "de_DE"
+        << "１１０，２５"
+        << "110,25" << true << 110.25f;
+    QTest::newRow("de_DE: full-width points group, a full-width comma separates")
+        << "de_DE"
+        << "１．０００，５"
+        << "1.000,5" << true << 1000.5f;
+    QTest::newRow("de_DE: two full-width commas are two decimal separators")
+        << "de_DE"
+        << "１，０００，０００"
+        << "1,000,000" << false << 0.0f;
+
+    // "-" typed in hiragana mode commits ー; in front it is a minus sign.
+    QTest::newRow("C: a leading long-vowel mark") << "C"
+                                                  << "ー１"
+                                                  << "-1" << true << -1.0f;
+    QTest::newRow("C: a leading long-vowel mark before ASCII digits")
+        << "C"
+        << "ー110.5"
+        << "-110.5" << true << -110.5f;
+    QTest::newRow("ja_JP: a leading long-vowel mark") << "ja_JP"
+                                                      << "ー１１０．５"
+                                                      << "-110.5" << true << -110.5f;
+    QTest::newRow("ja_JP: a long-vowel mark after ideographic blanks") << "ja_JP"
+                                                                       << "\u3000\u3000ー１２\u3000"
+                                                                       << "-12" << true << -12.0f;
+    QTest::newRow("ja_JP: a long-vowel mark before grouped digits") << "ja_JP"
+                                                                    << "ー１，０００"
+                                                                    << "-1,000" << true << -1000.0f;
+    QTest::newRow("de_DE: a leading long-vowel mark before a decimal comma")
+        << "de_DE"
+        << "ー７２，７３"
+        << "-72,73" << true << -72.73f;
+    QTest::newRow("de_DE: a long-vowel mark after a blank") << "de_DE"
+                                                            << " ー５"
+                                                            << "-5" << true << -5.0f;
+}
+
+void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, ascii);
+    QFETCH(bool, reads);
+    QFETCH(float, expected);
+
+    QLocale::setDefault(QLocale(locale));
+    const std::optional<float> wanted = reads ? std::optional(expected) : std::nullopt;
+    QCOMPARE(attempt(toSingle, ascii), wanted);
+    QCOMPARE(attempt(toSingle, typed), wanted);
+    QCOMPARE(attempt(toDouble, typed), attempt(toDouble, ascii));
+}
+
+void TestNumberConversions::longVowelMarkIsAMinusSignOnlyInFront_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+
+    const struct
+    {
+        const char* name;
+        const char16_t* text;
+    } cases[] = {
+        {"between digits", u"1ー2"},          {"twice in front", u"ーー1"},
+        {"after the digits", u"１ー"},        {"alone", u"ー"},
+        {"as the exponent's sign", u"1eー5"}, {"after a minus sign", u"-ー1"},
+        {"before a minus sign", u"ー-1"},     {"apart from the digits", u"ー　１"},
+    };
+    for (const char* locale : {"C", "ja_JP", "de_DE"}) {
+        for (const auto& row : cases)
+            QTest::addRow("%s: a long-vowel mark %s", locale, row.name)
+                << QString::fromLatin1(locale) << QString::fromUtf16(row.text);
+    }
+}
+
+void TestNumberConversions::longVowelMarkIsAMinusSignOnlyInFront()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+
+    QLocale::setDefault(QLocale(locale));
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toSingle(text));
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toDouble(text));
+    QVERIFY_THROWS_EXCEPTION(ConversionFailure, toByte(text));
 }
 
 void TestNumberConversions::formattingNeverGroupsDigits_data()
