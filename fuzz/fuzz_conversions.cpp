@@ -65,8 +65,9 @@ bool isOnlyBlanks(const QString& text)
 // signs.
 bool isNumberCharacter(QChar c, const QLocale& locale)
 {
-    static const QString common = QString::fromUtf16(u"0123456789０１２３４５６７８９"
-                                                     u".,．+-＋－\u2212eE\ufeff\u061c\u200e\u200f");
+    static const QString common =
+        QString::fromUtf16(u"0123456789０１２３４５６７８９"
+                           u".,．，+-＋－ー\u2212eE\ufeff\u061c\u200e\u200f");
     if (c.isSpace() || common.contains(c))
         return true;
     for (const QString& part :
@@ -85,6 +86,29 @@ bool isPlainAscii(const QString& text)
     if (!text.isEmpty() && (blank(text.front()) || blank(text.back())))
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The blanks the conversions ignore around a number.
+bool isBlank(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u3000';
+}
+
+// Where the number starts once the blanks in front are skipped.
+qsizetype numberStart(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    return i;
+}
+
+// Bit for bit the same outcome: both refused, or the same double.
+bool sameReading(const std::optional<double>& a, const std::optional<double>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
 }
 
 struct Input
@@ -139,6 +163,27 @@ void checkTextConversions(const Input& in)
             require(std::bit_cast<std::uint64_t>(*dbl) == std::bit_cast<std::uint64_t>(expected),
                     "toDouble gives the value QLocale reads", describe);
     }
+
+    // What a Japanese IME types in place of ASCII: a full-width comma reads
+    // as ',' reads in the locale, and a leading ー as a minus sign.
+    QString widened = in.text;
+    widened.replace(u',', u'，');
+    QString narrowed = in.text;
+    narrowed.replace(u'，', u',');
+    require(sameReading(dbl, attempt([&] { return toDouble(widened); })),
+            "a full-width comma reads as the ASCII comma", describe);
+    require(sameReading(dbl, attempt([&] { return toDouble(narrowed); })),
+            "an ASCII comma reads as the full-width comma", describe);
+    const qsizetype start = numberStart(in.text);
+    if (start < in.text.size() && (in.text[start] == u'-' || in.text[start] == u'ー')) {
+        QString other = in.text;
+        other[start] = in.text[start] == u'-' ? u'ー' : u'-';
+        require(sameReading(dbl, attempt([&] { return toDouble(other); })),
+                "a leading long-vowel mark reads as a minus sign", describe);
+    }
+    if (in.text.indexOf(u'ー', start + 1) >= 0)
+        require(!single && !dbl && !byte, "a long-vowel mark after the start is no number",
+                describe);
 
     const bool accepted = single || dbl || byte;
     if (accepted) {

@@ -2,7 +2,10 @@
 # that the committed corpus is only ever read. A finding fails the test and
 # leaves the input under WORK/findings.
 #
-#   cmake -DFUZZER=... -DSEEDS=... -DWORK=... -DSECONDS=60 -P run_fuzzer.cmake
+#   cmake -DFUZZER=... -DSEEDS=... -DWORK=... -DSECONDS=60 [-DDICT=...] -P run_fuzzer.cmake
+#
+# DICT, a libFuzzer dictionary, hands the fuzzer the tokens it would take
+# long to find by mutation alone (full-width forms are three UTF-8 bytes).
 
 foreach(var IN ITEMS FUZZER SEEDS WORK SECONDS)
     if(NOT DEFINED ${var})
@@ -15,8 +18,17 @@ file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/findings)
 file(GLOB seeds ${SEEDS}/*)
 file(COPY ${seeds} DESTINATION ${WORK}/corpus)
 
+set(dictionary)
+if(DEFINED DICT)
+    if(NOT EXISTS ${DICT})
+        message(FATAL_ERROR "no dictionary at ${DICT}")
+    endif()
+    set(dictionary -dict=${DICT})
+endif()
+
 execute_process(
     COMMAND ${FUZZER}
+        ${dictionary}
         -max_total_time=${SECONDS}
         -timeout=10
         -print_final_stats=1
