@@ -19,6 +19,7 @@ test_packages=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     locales # localedef, for the C library rows of the locale tests
     fonts-noto-cjk # the other Japanese font of Linux desktops, much taller
+    ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
 )
 
 case "${1:-}" in

@@ -64,17 +64,26 @@ class Session:
         import pyatspi
 
         self.pyatspi = pyatspi
+        self.start_app(self.scratch / "zelmoran.log")
+        return self
+
+    def start_app(self, log):
+        """Starts the program, or starts it again once stop_app ended it: the
+        accessibility bus stays, as AT-SPI connects to it once a process."""
+        env = self.x.environment(XDG_RUNTIME_DIR=str(self.scratch / "runtime"))
+        env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
-        self.app = subprocess.Popen([self.app_path], env=env,
-                                    stdout=open(self.scratch / "zelmoran.log", "wb"),
+        self.app = subprocess.Popen([self.app_path], env=env, stdout=open(log, "wb"),
                                     stderr=subprocess.STDOUT)
         # The registry learns of the program a moment after it starts.
         self.application = wait_until("zelmoran in the AT-SPI registry", self._find_application)
         self.window = wait_until("the window with its controls", self._find_window)
-        return self
+
+    def stop_app(self):
+        stop(self.app)
 
     def __exit__(self, *exc):
-        stop(self.app)
+        self.stop_app()
         if self.launcher is not None:
             try:
                 os.killpg(self.launcher.pid, signal.SIGTERM)

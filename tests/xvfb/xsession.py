@@ -55,9 +55,10 @@ def stop(process, timeout=5.0):
 
 
 class Xvfb:
-    def __init__(self, scratch, width=1280, height=1024):
+    def __init__(self, scratch, width=1280, height=1024, open_to_local_users=False):
         self.scratch = Path(scratch)
         self.size = (width, height)
+        self.open_to_local_users = open_to_local_users
         self.process = None
         self.display = None
 
@@ -65,10 +66,12 @@ class Xvfb:
         read_end, write_end = os.pipe()
         log = open(self.scratch / "xvfb.log", "wb")
         width, height = self.size
-        # No -auth and no TCP: only local clients of this user reach it.
+        # No -auth and no TCP: only local clients of this user reach it,
+        # unless -ac lets in those of the other users too.
+        access = ["-ac"] if self.open_to_local_users else []
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", *access],
             pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
         os.close(write_end)
         log.close()

@@ -1,0 +1,175 @@
+"""The two Japanese input methods of Debian's desktops, each with mozc, started
+for one test in its own session bus and its own HOME: ibus with ibus-mozc,
+and fcitx5 with fcitx5-mozc.
+
+mozc_server detaches from the input method that starts it and outlives the
+session, so everything left running with this test's HOME is ended by its
+process id once the test is over.
+"""
+
+import os
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+from xsession import stop, wait_until
+
+# mozc starts in direct mode; this key switches it to hiragana and back.
+# Under fcitx5 it switches between the keyboard and mozc, which has the same
+# effect on what is typed.
+TOGGLE_KEY = "Zenkaku_Hankaku"
+
+
+class InputMethod:
+    """One input method daemon; a context manager."""
+
+    # What the program is told to talk to: the Qt plugin and the X modifier.
+    qt_module = None
+    tools = ()
+
+    def __init__(self, scratch):
+        self.scratch = Path(scratch)
+        self.process = None
+
+    def app_environment(self):
+        return {"QT_IM_MODULE": self.qt_module, "XMODIFIERS": f"@im={self.qt_module}"}
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        stop(self.process)
+
+    def _log(self, name):
+        return open(self.scratch / name, "wb")
+
+
+class Ibus(InputMethod):
+    name = "ibus"
+    qt_module = "ibus"
+    tools = ("ibus-daemon", "ibus", "/usr/lib/ibus-mozc/ibus-engine-mozc")
+
+    def _start(self):
+        # No panel, emoji picker or dconf: the test needs the engine alone.
+        self.process = subprocess.Popen(
+            ["ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--replace"],
+            stdout=self._log("ibus-daemon.log"), stderr=subprocess.STDOUT)
+        sockets = Path(os.environ["XDG_CONFIG_HOME"]) / "ibus" / "bus"
+        wait_until("the ibus socket", lambda: self._alive() and any(sockets.glob("*")))
+        # ibus 1.5.27 exits with 1 here even when the engine is set, so the
+        # engine is asked for until it is the one in use.
+        wait_until("ibus to use mozc-jp", self._use_mozc)
+
+    def _alive(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"ibus-daemon exited with {self.process.returncode}")
+        return True
+
+    def _use_mozc(self):
+        subprocess.run(["ibus", "engine", "mozc-jp"], capture_output=True, timeout=20)
+        current = subprocess.run(["ibus", "engine"], capture_output=True, text=True, timeout=20)
+        return current.stdout.strip() == "mozc-jp"
+
+
+FCITX5_PROFILE = """\
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=mozc
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=mozc
+Layout=
+
+[GroupOrder]
+0=Default
+"""
+
+
+class Fcitx5(InputMethod):
+    name = "fcitx5"
+    qt_module = "fcitx"
+    tools = ("fcitx5", "fcitx5-remote")
+
+    def _start(self):
+        config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"
+        config.mkdir(parents=True, exist_ok=True)
+        (config / "profile").write_text(FCITX5_PROFILE)
+        self.process = subprocess.Popen(["fcitx5", "-D"], stdout=self._log("fcitx5.log"),
+                                        stderr=subprocess.STDOUT)
+        # fcitx5-remote would have the bus start a second fcitx5 if asked
+        # before the first owns its name, so it is asked only after.
+        wait_until("fcitx5 on the session bus", lambda: self._alive() and name_has_owner(
+            "org.fcitx.Fcitx5"))
+        wait_until("fcitx5-remote to answer", lambda: subprocess.run(
+            ["fcitx5-remote"], capture_output=True, timeout=20).returncode == 0)
+
+    def _alive(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"fcitx5 exited with {self.process.returncode}")
+        return True
+
+
+INPUT_METHODS = {method.name: method for method in (Ibus, Fcitx5)}
+
+
+def name_has_owner(name):
+    """Asks the session bus without starting the service that owns it."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                          Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
+
+
+def processes_with_home(home):
+    """Process ids of everything running with HOME=home in its environment,
+    this process and its parents aside."""
+    wanted = b"HOME=" + os.fsencode(home)
+    spared = {os.getpid(), os.getppid()}
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit() or int(entry.name) in spared:
+            continue
+        try:
+            environ = (entry / "environ").read_bytes()
+            state = (entry / "stat").read_text().rsplit(")", 1)[1].split()[0]
+        except OSError:
+            continue  # gone, or not ours to read
+        if state != "Z" and wanted in environ.split(b"\0"):
+            found.append(int(entry.name))
+    return found
+
+
+def end_processes_with_home(home, timeout=10.0):
+    """Ends mozc_server and anything else this test's HOME left behind, by
+    process id; returns the names of what was still running."""
+    left = processes_with_home(home)
+    names = []
+    for pid in left:
+        try:
+            names.append(Path(f"/proc/{pid}/comm").read_text().strip())
+            os.kill(pid, signal.SIGTERM)
+        except (OSError, ProcessLookupError):
+            continue
+    deadline = time.monotonic() + timeout
+    while processes_with_home(home) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for pid in processes_with_home(home):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return names

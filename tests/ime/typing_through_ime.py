@@ -1,0 +1,331 @@
+"""Types into the built calculator through a real Japanese input method, mozc
+on ibus or on fcitx5, under a private Xvfb, as a saver with the IME switched
+on does, and reads back over AT-SPI what each box holds and what the five
+results say.
+
+mozc refuses to run as root, so when started as root the test runs its
+session bus, the input method, mozc and the program as nobody; Xvfb stays
+with the caller and lets both in (-ac). Every run has a fresh HOME, because
+mozc learns which candidates were chosen and would convert differently the
+next time.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+from dataclasses import dataclass
+from pathlib import Path
+
+from input_methods import INPUT_METHODS, TOGGLE_KEY, end_processes_with_home
+from screen_reader_view import OUTPUT_BOXES, Session, state_names, text_of
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+
+UNPRIVILEGED = 65534  # nobody
+SCREEN = (800, 600)
+
+
+@dataclass(frozen=True)
+class Key:
+    name: str
+
+
+RETURN = Key("Return")
+SPACE = Key("space")
+
+
+@dataclass(frozen=True)
+class Entry:
+    """What goes into one box: keys and texts as typed, and the text the box
+    must hold afterwards. An entry left open ends with its composition still
+    uncommitted."""
+    box: str
+    keys: list
+    holds: str
+    left_open: bool = False
+
+
+@dataclass(frozen=True)
+class Case:
+    name: str
+    hiragana: bool
+    entries: list
+    results: list
+    press_calculate: bool = True
+
+
+# The boxes a case types into, by the headings a screen reader hears.
+YEN, TTS, RATE, MONTHS, COMMISSION = ("円建て元本", "購入時の為替レート(TTS)", "年利", "預入期間 ヶ月",
+                                      "片道為替手数料")
+# The five results of the first worked example (1000000 yen, TTS 110, 1 %,
+# 12 months, commission 1), and of the same with a commission of -1.
+WORKED = ["9090.91", "72.73", "9163.64", "109.13", "110.13"]
+WORKED_WITH_MINUS_ONE = ["9090.91", "72.73", "9163.64", "109.13", "108.13"]
+
+
+def committed(yen="１００００００", tts="１１０", commission="１", commission_keys=None,
+              yen_keys=None, tts_keys=None):
+    """The worked example typed in hiragana mode, each box committed with
+    Enter, with the boxes a case changes replaced."""
+    return [
+        Entry(YEN, yen_keys or ["1000000", RETURN], yen),
+        Entry(TTS, tts_keys or ["110", RETURN], tts),
+        Entry(RATE, ["1", RETURN], "１"),
+        Entry(MONTHS, ["12", RETURN], "１２"),
+        Entry(COMMISSION, commission_keys or ["1", RETURN], commission),
+    ]
+
+
+CASES = [
+    Case("digits typed in hiragana mode and committed with Enter are calculated",
+         True, committed(), WORKED),
+    Case("the IME's Enter commits the number and calculates nothing",
+         True, committed(), [""] * 5, press_calculate=False),
+    Case("110.5 typed in hiragana mode commits １１０．５, which is calculated",
+         True, committed(tts="１１０．５", tts_keys=["110.5", RETURN]),
+         ["9049.77", "72.40", "9122.17", "109.62", "110.62"]),
+    Case("ideographic blanks before and after a number are calculated",
+         True, committed(tts="\u3000１１０\u3000", tts_keys=[SPACE, "110", RETURN, SPACE]), WORKED),
+    Case("mozc's second candidate, grouped with full-width commas, is calculated",
+         True, committed(yen="１，０００，０００", yen_keys=["1000000", SPACE, SPACE, RETURN]), WORKED),
+    Case("a minus typed with its digit commits −１, which is calculated",
+         True, committed(commission="−１", commission_keys=["-1", RETURN]),
+         WORKED_WITH_MINUS_ONE),
+    Case("a minus committed on its own commits ー, which reads as a minus sign",
+         True, committed(commission="ー１", commission_keys=["-", RETURN, "1", RETURN]),
+         WORKED_WITH_MINUS_ONE),
+    Case("a composition left open when 計算 is clicked commits once and is calculated",
+         True, committed()[:4] + [Entry(COMMISSION, ["1"], "１", left_open=True)], WORKED),
+    Case("digits typed in direct mode are ASCII and calculated",
+         False, [Entry(YEN, ["1000000"], "1000000"), Entry(TTS, ["110"], "110"),
+                 Entry(RATE, ["1"], "1"), Entry(MONTHS, ["12"], "12"),
+                 Entry(COMMISSION, ["1"], "1")], WORKED),
+]
+
+
+class Typist:
+    """Keys and clicks through xdotool, at places AT-SPI reports."""
+
+    def __init__(self, x, session):
+        self.x = x
+        self.session = session
+        at = session.pyatspi
+        self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)  # newer bridges say entry
+
+    def box(self, heading):
+        return self.session.control(heading, self.text_roles)
+
+    def button(self, caption):
+        return self.session.control(caption, (self.session.pyatspi.ROLE_PUSH_BUTTON,))
+
+    def rect(self, accessible):
+        extents = accessible.queryComponent().getExtents(self.session.pyatspi.DESKTOP_COORDS)
+        return extents.x, extents.y, extents.width, extents.height
+
+    def click(self, accessible):
+        """Clicks the control where no window lies over it: mozc's candidate
+        and suggestion windows open below the composition and may cover the
+        middle of a button, where a user would click beside them."""
+        x, y, w, h = self.rect(accessible)
+        window = self.x.find_window("Zelmoran")
+        for fraction in (0.5, 0.9, 0.1, 0.7, 0.3):
+            point = (str(x + round(w * fraction)), str(y + h // 2))
+            where = self.x.run("xdotool", "mousemove", *point, "getmouselocation", "--shell")
+            if f"WINDOW={window}" in where.split():
+                self.x.run("xdotool", "click", "1")
+                return
+        raise LookupError(f"another window covers {accessible.name!r}")
+
+    def send(self, keys):
+        for token in keys:
+            if isinstance(token, Key):
+                self.x.run("xdotool", "key", token.name)
+            else:
+                self.x.run("xdotool", "type", "--delay", "20", "--", token)
+
+    def wait_focused(self, accessible, what):
+        wait_until(f"the focus in {what}", lambda: "focused" in state_names(accessible))
+
+    def wait_text(self, accessible, what, expected):
+        try:
+            wait_until(f"{what} to hold {expected!r}",
+                       lambda: text_of(accessible) == expected or self.session.dialogs())
+        except TimeoutError as error:
+            raise TimeoutError(f"{error}; it holds {text_of(accessible)!r}") from None
+        for box in self.session.dialogs():
+            raise RuntimeError(f"a message box {box.name!r} opened while {what} was typed into")
+
+    def wait_drawn(self, accessible, before, what):
+        """Until the box shows more than a blinking cursor: the composition."""
+        rect = self.rect(accessible)
+
+        def changed_columns():
+            now = self.x.pixels("root", rect)
+            row = rect[2] * 3
+            return {i % row // 3 for i in range(0, len(now), 3) if now[i:i + 3] != before[i:i + 3]}
+
+        wait_until(f"the composition drawn in {what}", lambda: len(changed_columns()) > 4)
+
+
+def settle_mode(typist, box, hiragana):
+    """Types a probe digit and Enter, and looks at what is committed: full
+    width in hiragana mode, ASCII in direct mode. The toggle is pressed until
+    the probe shows the wanted mode; the probe is then erased."""
+    wanted = "１" if hiragana else "1"
+    for _ in range(3):
+        typist.send(["1", RETURN])
+        probe = wait_until("the probe digit", lambda: text_of(box) or typist.session.dialogs())
+        if not isinstance(probe, str):
+            raise RuntimeError(f"Enter after a digit in the yen box opened a message box "
+                               f"{probe[0].name!r}")
+        typist.send([Key("BackSpace")])
+        typist.wait_text(box, "the yen box", "")
+        if probe == wanted:
+            return
+        if probe not in ("1", "１"):
+            raise RuntimeError(f"the probe digit came out as {probe!r}")
+        typist.send([Key(TOGGLE_KEY)])
+    raise RuntimeError(f"{TOGGLE_KEY} did not switch mozc to {'hiragana' if hiragana else 'direct'}"
+                       f" mode (is the input method's Qt plugin installed?)")
+
+
+def run_case(case, typist):
+    session = typist.session
+    first = typist.box(case.entries[0].box)
+    typist.click(first)
+    typist.wait_focused(first, case.entries[0].box)
+    settle_mode(typist, first, case.hiragana)
+
+    for i, entry in enumerate(case.entries):
+        box = typist.box(entry.box)
+        if i:
+            typist.send([Key("Tab")])
+            typist.wait_focused(box, entry.box)
+        if entry.left_open:
+            before = typist.x.pixels("root", typist.rect(box))
+            typist.send(entry.keys)
+            typist.wait_drawn(box, before, entry.box)
+        else:
+            typist.send(entry.keys)
+            typist.wait_text(box, entry.box, entry.holds)
+
+    last = typist.box(OUTPUT_BOXES[-1])
+    if case.press_calculate:
+        typist.click(typist.button("計算"))
+        try:
+            wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
+        except TimeoutError as error:
+            return [str(error)]
+    else:
+        # Everything typed before the focus reaches 計算 has been handled.
+        typist.send([Key("Tab")])
+        typist.wait_focused(typist.button("計算"), "計算")
+
+    failures = [f"a message box {box.name!r} opened" for box in session.dialogs()]
+    for entry in case.entries:
+        holds = text_of(typist.box(entry.box))
+        if holds != entry.holds:
+            failures.append(f"{entry.box!r} holds {holds!r}, not {entry.holds!r}")
+    for heading, expected in zip(OUTPUT_BOXES, case.results):
+        shown = text_of(typist.box(heading))
+        if shown != expected:
+            failures.append(f"{heading!r} shows {shown!r}, not {expected!r}")
+    return failures
+
+
+def run_cases(args):
+    """Inside the private session bus, as the unprivileged user."""
+    scratch = Path(args.scratch)
+    # Xvfb belongs to the caller; this only talks to it.
+    x = Xvfb(scratch, *SCREEN)
+    x.display = os.environ["DISPLAY"]
+    failures = []
+    with INPUT_METHODS[args.im](scratch) as method:
+        os.environ.update(method.app_environment())
+        with Session(x, args.bus_launcher, args.app, scratch) as session:
+            typist = Typist(x, session)
+            for number, case in enumerate(CASES, 1):
+                # A fresh program for each case, with empty boxes and no
+                # composition left over; mozc's mode carries over, which
+                # settle_mode takes care of.
+                if number > 1:
+                    session.stop_app()
+                    session.start_app(scratch / f"zelmoran-{number}.log")
+                try:
+                    problems = run_case(case, typist)
+                except (LookupError, TimeoutError, RuntimeError) as error:
+                    problems = [str(error)]
+                if problems:
+                    x.screenshot("root", scratch / f"case-{number}.png")
+                print(f"{'FAIL' if problems else 'ok  '} {number}: {case.name}", flush=True)
+                failures += [f"case {number}, {case.name}: {problem}" for problem in problems]
+    return failures
+
+
+def drop_privileges_command():
+    if os.geteuid() != 0:
+        return []
+    return ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"]
+
+
+def fresh_home_environment(scratch, display):
+    home = scratch / "home"
+    # mozc_server exits at once when $HOME/.config is missing.
+    (home / ".config").mkdir(parents=True)
+    runtime = scratch / "runtime"
+    runtime.mkdir(mode=0o700)
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith(("DBUS_", "AT_SPI_", "XDG_", "QT_", "GTK_", "WAYLAND_"))
+           and name not in ("XMODIFIERS", "XAUTHORITY", "LANGUAGE", "LC_ALL")}
+    env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+               XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local/share"),
+               XDG_RUNTIME_DIR=str(runtime), DISPLAY=display, GSETTINGS_BACKEND="memory",
+               LC_ALL="C.UTF-8", PYTHONDONTWRITEBYTECODE="1")
+    return env, home
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--im", choices=INPUT_METHODS, required=True)
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--inside-session", action="store_true")
+    args = parser.parse_args()
+
+    if args.inside_session:
+        failures = run_cases(args)
+        for failure in failures:
+            print("FAIL: " + failure)
+        return 1 if failures else 0
+
+    privileged = drop_privileges_command()
+    missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session",
+                            *INPUT_METHODS[args.im].tools, *(["setpriv"] if privileged else []))
+    if not Path("/usr/lib/mozc/mozc_server").exists():
+        missing.append("mozc_server")
+    if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
+        missing.append("at-spi-bus-launcher")
+    if missing:
+        print("skipped: not installed: " + ", ".join(missing))
+        return SKIP
+
+    scratch = fresh_folder(args.scratch)
+    with Xvfb(scratch, *SCREEN, open_to_local_users=bool(privileged)) as x:
+        env, home = fresh_home_environment(scratch, x.display)
+        if privileged:
+            for path in [scratch, *scratch.rglob("*")]:
+                os.chown(path, UNPRIVILEGED, UNPRIVILEGED)
+        command = [*privileged, "dbus-run-session", "--", sys.executable, __file__, *sys.argv[1:],
+                   "--inside-session"]
+        try:
+            result = subprocess.run(command, env=env).returncode
+        finally:
+            left = end_processes_with_home(home)
+            if left:
+                print("ended what the session left running: " + ", ".join(left))
+    return result
+
+
+if __name__ == "__main__":
+    sys.exit(main())
