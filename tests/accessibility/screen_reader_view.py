@@ -29,7 +29,9 @@ RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "7
 
 
 class Session:
-    """The accessibility bus, the program, and the program as AT-SPI sees it."""
+    """The accessibility bus, the program, and the program as AT-SPI sees it.
+    The display is anything with an environment(**extra) for its clients:
+    an Xvfb, or a Wayland compositor."""
 
     def __init__(self, x, launcher, app, scratch, app_env=None):
         self.x = x
@@ -50,7 +52,12 @@ class Session:
     def _start(self):
         env = self.x.environment(XDG_RUNTIME_DIR=str(self.scratch / "runtime"))
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        os.environ.update(DISPLAY=env["DISPLAY"], XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+        # AT-SPI finds its bus through the display of this process, if any.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"):
+            if name in env:
+                os.environ[name] = env[name]
+            else:
+                os.environ.pop(name, None)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
         # Its own process group, so that the bus daemon and the registry it
@@ -246,11 +253,13 @@ def check_read_only(session):
     return failures
 
 
-def check_prompt(session):
+def check_prompt(session, while_open=None):
     at = session.pyatspi
     session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
     box = wait_until("a message box after 計算", session.dialogs)[0]
     print("\n".join(describe_tree(box)))
+    if while_open:
+        while_open()
 
     failures = []
     if box.name != "入力エラー":

@@ -1,0 +1,162 @@
+"""Runs the built calculator natively on Wayland, on a private headless weston,
+and looks at it through AT-SPI, which needs no X: the window's size, one
+worked example and one prompt. Weston's headless backend has no input
+devices, so AT-SPI actions drive the window; weston-screenshooter takes the
+pictures, for people to look at.
+
+A Wayland compositor places windows itself, so unlike on X there is no
+centring to check; the window must still be 325x314 and fixed in size.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+from screen_reader_view import Session, check_prompt, check_results
+from xsession import SKIP, fresh_folder, missing_tools, stop, wait_until
+
+CLIENT_SIZE = (325, 314)
+
+
+class Weston:
+    """A headless weston of its own, with the screenshooter allowed (--debug)."""
+
+    def __init__(self, scratch, width=800, height=600):
+        self.scratch = Path(scratch)
+        self.size = (width, height)
+        self.process = None
+        # weston refuses a runtime folder that is not private to its user.
+        self.runtime = self.scratch / "runtime"
+        self.runtime.mkdir(mode=0o700, exist_ok=True)
+        # An absolute path, so that clients find it whatever their runtime folder.
+        self.socket = self.runtime / f"wayland-zelmoran-{os.getpid()}"
+
+    def __enter__(self):
+        width, height = self.size
+        env = dict(os.environ, XDG_RUNTIME_DIR=str(self.runtime))
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+             f"--socket={self.socket.name}", f"--width={width}", f"--height={height}",
+             "--idle-time=0", "--no-config", f"--log={self.scratch / 'weston.log'}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        try:
+            wait_until("weston's socket", self._listening)
+        except BaseException:
+            stop(self.process)
+            raise
+        return self
+
+    def _listening(self):
+        if self.process.poll() is not None:
+            log = (self.scratch / "weston.log").read_text(errors="replace")
+            raise RuntimeError(f"weston exited with {self.process.returncode}:\n{log}")
+        return self.socket.exists()
+
+    def __exit__(self, *exc):
+        stop(self.process)
+
+    def environment(self, **extra):
+        env = dict(os.environ)
+        # Nothing from the caller's desktop may change size, platform or display.
+        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
+                     "QT_WAYLAND_DISABLE_WINDOWDECORATION", "DISPLAY", "XAUTHORITY"):
+            env.pop(name, None)
+        # WAYLAND_DEBUG writes every request and event of the client to its
+        # output, where the window's size limits can be read.
+        env.update(WAYLAND_DISPLAY=str(self.socket), QT_QPA_PLATFORM="wayland",
+                   XDG_RUNTIME_DIR=str(self.runtime), WAYLAND_DEBUG="client")
+        env.update(extra)
+        return env
+
+    def screenshot(self, path):
+        """weston-screenshooter names its picture by the time, in the folder
+        it runs in; this one runs in a folder of its own."""
+        shots = fresh_folder(self.scratch / "screenshooter")
+        env = self.environment()
+        env.pop("WAYLAND_DEBUG", None)
+        subprocess.run(["weston-screenshooter"], cwd=shots, env=env, check=True, timeout=20)
+        (taken,) = shots.glob("*.png")
+        taken.replace(path)
+        print(f"saved {path}")
+
+
+def protocol_requests(log, request):
+    """The arguments of every xdg_toplevel request of this name in the
+    program's protocol log (WAYLAND_DEBUG=client), in order."""
+    pattern = rf"-> xdg_toplevel@\d+\.{request}\((\d+), (\d+)\)"
+    return [tuple(int(v) for v in found)
+            for found in re.findall(pattern, log.read_text(errors="replace"))]
+
+
+def check_window(session, log):
+    failures = []
+    # The size the program asks of the compositor: fixed when the smallest
+    # and the largest are the same.
+    wait_until("the size limits in the protocol log",
+               lambda: protocol_requests(log, "set_max_size"))
+    smallest = protocol_requests(log, "set_min_size")[-1]
+    largest = protocol_requests(log, "set_max_size")[-1]
+    print(f"asks for at least {smallest} and at most {largest}")
+    if smallest != CLIENT_SIZE or largest != CLIENT_SIZE:
+        failures.append(f"the window may be sized from {smallest} to {largest}, not fixed at "
+                        f"{CLIENT_SIZE}")
+    extents = session.window.queryComponent().getExtents(session.pyatspi.WINDOW_COORDS)
+    print(f"a screen reader finds the window {extents.width}x{extents.height}")
+    if (extents.width, extents.height) != CLIENT_SIZE:
+        failures.append(f"the window is {extents.width}x{extents.height}, not "
+                        f"{CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--screenshot", help="where the picture of the window goes")
+    parser.add_argument("--inside-session", action="store_true")
+    args = parser.parse_args()
+
+    if not args.inside_session:
+        missing = missing_tools("weston", "weston-screenshooter", "dbus-run-session")
+        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
+            missing.append("at-spi-bus-launcher")
+        if missing:
+            print("skipped: not installed: " + ", ".join(missing))
+            return SKIP
+        # A private session bus, so that no desktop's screen reader sees it.
+        return subprocess.run(["dbus-run-session", "--", sys.executable, __file__,
+                               *sys.argv[1:], "--inside-session"]).returncode
+
+    scratch = fresh_folder(args.scratch)
+    try:
+        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app,
+                                                scratch) as session:
+            shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
+            if args.check == "window":
+                failures = check_window(session, scratch / "zelmoran.log")
+            elif args.check == "prompt":
+                # The picture shows the message box over the window.
+                failures = check_prompt(session, while_open=shoot)
+                shoot = None
+            else:
+                failures = check_results(session)
+            if shoot:
+                shoot()
+    except (LookupError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as error:
+        failures = [str(error)]
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
