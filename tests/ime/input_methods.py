@@ -15,18 +15,18 @@ from pathlib import Path
 
 from xsession import stop, wait_until
 
-# mozc starts in direct mode; this key switches it to hiragana and back.
-# Under fcitx5 it switches between the keyboard and mozc, which has the same
-# effect on what is typed.
-TOGGLE_KEY = "Zenkaku_Hankaku"
-
-
 class InputMethod:
     """One input method daemon; a context manager."""
 
     # What the program is told to talk to: the Qt plugin and the X modifier.
     qt_module = None
     tools = ()
+    # The keys that switch to hiragana and to direct mode. Zenkaku_Hankaku,
+    # the usual toggle, is not in Xvfb's keymap: xdotool binds it to a spare
+    # keycode for the moment of the key press, and a program busy elsewhere
+    # reads the keymap back only after it is unbound, so the press is lost.
+    hiragana_key = None
+    direct_key = None
 
     def __init__(self, scratch):
         self.scratch = Path(scratch)
@@ -54,6 +54,10 @@ class Ibus(InputMethod):
     name = "ibus"
     qt_module = "ibus"
     tools = ("ibus-daemon", "ibus", "/usr/lib/ibus-mozc/ibus-engine-mozc")
+    # The kana key turns mozc on in hiragana mode, and keeps it there. mozc
+    # starts in direct mode, and its mode is one for every program; no key in
+    # Xvfb's keymap turns it off again.
+    hiragana_key = "Hiragana_Katakana"
 
     def _start(self):
         # No panel, emoji picker or dconf: the test needs the engine alone.
@@ -100,6 +104,9 @@ class Fcitx5(InputMethod):
     name = "fcitx5"
     qt_module = "fcitx"
     tools = ("fcitx5", "fcitx5-remote")
+    # fcitx5's own switch between the keyboard and mozc, which starts in
+    # hiragana mode; each new window starts with the keyboard.
+    hiragana_key = direct_key = "ctrl+space"
 
     def _start(self):
         config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"

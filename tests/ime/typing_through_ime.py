@@ -17,7 +17,7 @@ import sys
 from dataclasses import dataclass
 from pathlib import Path
 
-from input_methods import INPUT_METHODS, TOGGLE_KEY, end_processes_with_home
+from input_methods import INPUT_METHODS, end_processes_with_home
 from screen_reader_view import OUTPUT_BOXES, Session, state_names, text_of
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
 
@@ -76,7 +76,12 @@ def committed(yen="１００００００", tts="１１０", commission="１", co
     ]
 
 
+# mozc starts in direct mode, and under ibus only there can it be had.
 CASES = [
+    Case("digits typed in direct mode are ASCII and calculated",
+         False, [Entry(YEN, ["1000000"], "1000000"), Entry(TTS, ["110"], "110"),
+                 Entry(RATE, ["1"], "1"), Entry(MONTHS, ["12"], "12"),
+                 Entry(COMMISSION, ["1"], "1")], WORKED),
     Case("digits typed in hiragana mode and committed with Enter are calculated",
          True, committed(), WORKED),
     Case("the IME's Enter commits the number and calculates nothing",
@@ -96,10 +101,6 @@ CASES = [
          WORKED_WITH_MINUS_ONE),
     Case("a composition left open when 計算 is clicked commits once and is calculated",
          True, committed()[:4] + [Entry(COMMISSION, ["1"], "１", left_open=True)], WORKED),
-    Case("digits typed in direct mode are ASCII and calculated",
-         False, [Entry(YEN, ["1000000"], "1000000"), Entry(TTS, ["110"], "110"),
-                 Entry(RATE, ["1"], "1"), Entry(MONTHS, ["12"], "12"),
-                 Entry(COMMISSION, ["1"], "1")], WORKED),
 ]
 
 
@@ -167,11 +168,12 @@ class Typist:
         wait_until(f"the composition drawn in {what}", lambda: len(changed_columns()) > 4)
 
 
-def settle_mode(typist, box, hiragana):
+def settle_mode(typist, method, box, hiragana):
     """Types a probe digit and Enter, and looks at what is committed: full
-    width in hiragana mode, ASCII in direct mode. The toggle is pressed until
-    the probe shows the wanted mode; the probe is then erased."""
+    width in hiragana mode, ASCII in direct mode. The input method's key is
+    pressed until the probe shows the wanted mode; the probe is then erased."""
     wanted = "１" if hiragana else "1"
+    key = method.hiragana_key if hiragana else method.direct_key
     for _ in range(3):
         typist.send(["1", RETURN])
         probe = wait_until("the probe digit", lambda: text_of(box) or typist.session.dialogs())
@@ -179,22 +181,25 @@ def settle_mode(typist, box, hiragana):
             raise RuntimeError(f"Enter after a digit in the yen box opened a message box "
                                f"{probe[0].name!r}")
         typist.send([Key("BackSpace")])
-        typist.wait_text(box, "the yen box", "")
+        typist.wait_text(box, box.name, "")
         if probe == wanted:
             return
         if probe not in ("1", "１"):
             raise RuntimeError(f"the probe digit came out as {probe!r}")
-        typist.send([Key(TOGGLE_KEY)])
-    raise RuntimeError(f"{TOGGLE_KEY} did not switch mozc to {'hiragana' if hiragana else 'direct'}"
-                       f" mode (is the input method's Qt plugin installed?)")
+        if key is None:
+            raise RuntimeError(f"{method.name} has no key here that switches mozc to "
+                               f"{'hiragana' if hiragana else 'direct'} mode")
+        typist.send([Key(key)])
+    raise RuntimeError(f"{key} did not switch mozc to {'hiragana' if hiragana else 'direct'} "
+                       f"mode (is the Qt plugin for {method.name} installed?)")
 
 
-def run_case(case, typist):
+def run_case(case, typist, method):
     session = typist.session
     first = typist.box(case.entries[0].box)
     typist.click(first)
     typist.wait_focused(first, case.entries[0].box)
-    settle_mode(typist, first, case.hiragana)
+    settle_mode(typist, method, first, case.hiragana)
 
     for i, entry in enumerate(case.entries):
         box = typist.box(entry.box)
@@ -252,7 +257,7 @@ def run_cases(args):
                     session.stop_app()
                     session.start_app(scratch / f"zelmoran-{number}.log")
                 try:
-                    problems = run_case(case, typist)
+                    problems = run_case(case, typist, method)
                 except (LookupError, TimeoutError, RuntimeError) as error:
                     problems = [str(error)]
                 if problems:
