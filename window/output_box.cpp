@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -92,11 +93,23 @@ int pixelSizeOf(const QFont& font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
+// The width the line edit's own layout gives the text, the last glyph's
+// bearing included.
+int laidOutWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth());
+}
+
 // Whether the line edit shows the text without scrolling: it needs the
-// text's width and one pixel for the cursor.
+// text's width and a pixel for the cursor. One pixel more absorbs the width
+// changing by a pixel from one scale to another.
 bool fitsIn(int room, const QFont& font, const QString& text)
 {
-    return qRound(QFontMetricsF(font).horizontalAdvance(text)) + 1 <= room;
+    return laidOutWidth(font, text) + 2 <= room;
 }
 
 const QString kEllipsis = QStringLiteral("\u2026");
@@ -158,6 +171,7 @@ void OutputBox::fitText()
             setFont(ownFont_);
         setToolTip(QString());
         elided_ = false;
+        hidden_ = 0;
         return;
     }
     const int room = textRoom();
@@ -170,10 +184,51 @@ void OutputBox::fitText()
     if (shown != font())
         setFont(shown);
     setToolTip(shown == ownFont_ && !elided ? QString() : whole);
-    if (elided != elided_) {
+
+    // How much of the text the ellipsis stands for: as little as leaves the
+    // rest room beside it.
+    qsizetype hidden = 0;
+    if (elided) {
+        hidden = whole.size();
+        while (hidden > 0 && fitsIn(room, shown, kEllipsis + whole.sliced(hidden - 1)))
+            --hidden;
+    }
+    if (elided != elided_ || hidden != hidden_) {
         elided_ = elided;
+        hidden_ = hidden;
         update();
     }
+}
+
+// A drag over the shortened text cannot say which of the hidden digits it
+// means, so a click or a drag there takes the whole number, as Ctrl+A does.
+void OutputBox::mousePressEvent(QMouseEvent* event)
+{
+    if (elided_ && event->button() == Qt::LeftButton) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void OutputBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (elided_ && (event->buttons() & Qt::LeftButton)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void OutputBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (elided_ && event->button() == Qt::LeftButton) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void OutputBox::paintEvent(QPaintEvent* event)
@@ -199,13 +254,8 @@ void OutputBox::paintElided()
                      .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
 
     const QString whole = text();
-    const QFontMetricsF metrics(font());
-    qsizetype tail = 0;
-    while (tail < whole.size() &&
-           qRound(metrics.horizontalAdvance(kEllipsis + whole.right(tail + 1))) + 1 <= room.width())
-        ++tail;
-    const qsizetype hidden = whole.size() - tail; // what the ellipsis stands for
-    const QString shown = kEllipsis + whole.right(tail);
+    const qsizetype hidden = hidden_;
+    const QString shown = kEllipsis + whole.sliced(hidden);
 
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
@@ -225,11 +275,11 @@ void OutputBox::paintElided()
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    // Placed as the line edit places its own text.
+    // Placed as the line edit places right-aligned text that fits.
     const QFontMetrics rounded(font());
     const int height = std::max(rounded.boundingRect(shown).height(), rounded.height());
-    const double x = room.right() + 1 - 1 - line.naturalTextWidth();
+    const int x = room.left() + room.width() - qRound(line.naturalTextWidth()) - 2;
     const int y = room.top() + (room.height() - height + 1) / 2;
     painter.setPen(palette().color(QPalette::Text));
-    layout.draw(&painter, QPointF(x, y), selections, room);
+    layout.draw(&painter, QPoint(x, y), selections, room);
 }

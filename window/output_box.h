@@ -26,6 +26,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -37,4 +40,5 @@ private:
     QFont ownFont_; // the box's own font, which ordinary results keep
     bool fitting_ = false;
     bool elided_ = false;
+    qsizetype hidden_ = 0; // characters the ellipsis stands for
 };

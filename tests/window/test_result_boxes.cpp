@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QMouseEvent>
+
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,61 @@ bool inkAtTheLeftEdge(QLineEdit* box)
     return false;
 }
 
+// A box whose text fits draws the same wherever its cursor stands; one that
+// scrolls shows another part of its text once the cursor goes to the start.
+bool scrolls(QLineEdit* box)
+{
+    const int cursor = box->cursorPosition();
+    const QImage atEnd = picture(box);
+    box->setCursorPosition(0);
+    const QImage atStart = picture(box);
+    box->setCursorPosition(cursor);
+    return atEnd != atStart;
+}
+
+// The columns of the text area drawn in the highlight colour, as first and
+// last; {-1, -1} where there are none.
+std::pair<int, int> highlightedColumns(QLineEdit* box)
+{
+    const QImage image = picture(box);
+    const QRect area = textArea(box);
+    const QColor highlight = box->palette().color(QPalette::Highlight);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (image.pixelColor(x, y) == highlight) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The first and last columns with ink in the text area.
+std::pair<int, int> inkedColumns(QLineEdit* box)
+{
+    const QImage image = picture(box);
+    const QRect area = textArea(box);
+    const QColor background = box->palette().color(QPalette::Base);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
+            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
+
 } // namespace
 
 class TestResultBoxes : public QObject
@@ -46,7 +104,10 @@ private slots:
     void longResultsAreDrawnSmallerAndWhole_data();
     void longResultsAreDrawnSmallerAndWhole();
     void resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText();
-    void theSelectionOfAnElidedResultShows();
+    void theSelectionOfAnElidedResultShowsWhereItIs_data();
+    void theSelectionOfAnElidedResultShowsWhereItIs();
+    void aDragOverAnElidedResultTakesTheWholeNumber();
+    void everyLengthShowsWholeOrWithAnEllipsis();
     void aShortResultAfterALongOneReturnsToTheBoxFont();
     void inputBoxesKeepTheirFontAndScroll();
 
@@ -135,24 +196,24 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
     OutputBox* output = result(qPrintable(box));
     QCOMPARE(output->text(), shown);
     QVERIFY(!inkAtTheLeftEdge(output));
+    QVERIFY(!scrolls(output));
     QVERIFY2(output->font().pixelSize() < kBoxPixels && output->font().pixelSize() >= kFloorPixels,
              qPrintable(QString::number(output->font().pixelSize())));
     QVERIFY(output->font().bold());
     QVERIFY(!output->isElided());
     QCOMPARE(output->toolTip(), shown);
-    // Drawn whole: a line edit scrolls only what is wider than its text area.
-    QVERIFY(QFontMetrics(output->font()).horizontalAdvance(shown) < textArea(output).width());
 }
 
 void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
-    calculate({"1e38", "0.5", "1", "12", "1"});
+    calculate(kHugeInputs);
     for (const char* name : {"txtRisoku", "txtMotori"}) {
         OutputBox* box = result(name);
         const QString whole = box->text();
         QVERIFY2(whole.size() > 30 && whole.endsWith(".00"), qPrintable(whole));
         QVERIFY2(!inkAtTheLeftEdge(box), name);
+        QVERIFY2(!scrolls(box), name);
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
@@ -172,31 +233,101 @@ void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
     QCOMPARE(result("txtBunki")->font().pixelSize(), kBoxPixels);
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShows()
+void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
 {
-    calculate({"1e38", "0.5", "1", "12", "1"});
+    // Where the highlight starts and ends: at the ellipsis, which stands for
+    // the hidden head, or inside the shown tail, counted from the end.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("fromEnd"); // the selection ends this many characters before the end
+    QTest::addColumn<bool>("lightsTheEllipsis");
+    QTest::addColumn<int>("tailLit"); // shown characters lit after the ellipsis; -1: all
+
+    QTest::newRow("inside the hidden head: the ellipsis alone") << 0 << 30 << true << 0;
+    QTest::newRow("the whole number: everything") << 0 << 0 << true << -1;
+    QTest::newRow("the cents alone: the end alone") << -3 << 0 << false << 3;
+    QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
+}
+
+void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
+{
+    QFETCH(int, start);
+    QFETCH(int, fromEnd);
+    QFETCH(bool, lightsTheEllipsis);
+    QFETCH(int, tailLit);
+
+    calculate(kHugeInputs);
     OutputBox* box = result("txtMotori");
     QVERIFY(box->isElided());
-    const QColor highlight = box->palette().color(QPalette::Highlight);
-    const auto highlighted = [&] {
-        const QImage image = picture(box);
-        const QRect area = textArea(box);
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += image.pixelColor(x, y) == highlight;
-        }
-        return count;
-    };
-    QCOMPARE(highlighted(), 0);
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QVERIFY(highlighted() > 0);
+    const auto [left, right] = inkedColumns(box);
+    const QFontMetricsF metrics(box->font());
+    const double ellipsis = metrics.horizontalAdvance(QStringLiteral("\u2026"));
+    const double cents = metrics.horizontalAdvance(QStringLiteral(".00"));
+    QCOMPARE(highlightedColumns(box), std::make_pair(-1, -1));
+
+    const int length = int(box->text().size());
+    const int from = start < 0 ? length + start : start;
+    box->setSelection(from, length - fromEnd - from);
+    const auto [first, last] = highlightedColumns(box);
+    QVERIFY(first >= 0);
+    // A highlight runs a pixel or two beyond the ink of the glyphs it covers.
+    constexpr int kSlack = 3;
+    if (lightsTheEllipsis)
+        QVERIFY2(qAbs(first - left) <= kSlack,
+                 qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
+    else
+        QVERIFY2(first > left + ellipsis, qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
+    if (tailLit == 0)
+        QVERIFY2(last <= left + ellipsis + kSlack, qPrintable(QString::number(last)));
+    else if (tailLit == -1)
+        QVERIFY2(qAbs(last - right) <= kSlack, qPrintable(QString::number(last)));
+    else if (tailLit == -2)
+        QVERIFY2(qAbs(last - (right - cents)) <= kSlack, qPrintable(QString::number(last)));
+    else
+        QVERIFY2(qAbs(first - (right - cents)) <= kSlack && qAbs(last - right) <= kSlack,
+                 qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+}
+
+void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
+{
+    calculate(kHugeInputs);
+    OutputBox* box = result("txtMotori");
+    QVERIFY(box->isElided());
+    // Which hidden digits a drag over the tail would mean cannot be told.
+    const QRect area = textArea(box);
+    const QPoint from(area.right() - 30, area.center().y());
+    const QPoint to(area.right() - 5, area.center().y());
+    QTest::mousePress(box, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+    QCOMPARE(box->selectedText(), box->text());
+    QTest::mouseDClick(box, Qt::LeftButton, {}, to);
+    QCOMPARE(box->selectedText(), box->text());
+}
+
+void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
+{
+    // Every length from one digit to beyond the largest single, so that the
+    // step from one font size to the next and the step to the ellipsis are
+    // each met at the pixel where they happen.
+    OutputBox* box = result("txtBunki");
+    for (int digits = 1; digits <= 42; ++digits) {
+        const QString text = QString(digits, u'4') + QStringLiteral(".00");
+        box->setText(text);
+        const QString at = QStringLiteral("%1 characters").arg(text.size());
+        QVERIFY2(box->font().pixelSize() >= kFloorPixels, qPrintable(at));
+        QVERIFY2(!inkAtTheLeftEdge(box), qPrintable(at));
+        QVERIFY2(!scrolls(box), qPrintable(at));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->toolTip(),
+                 box->font().pixelSize() == kBoxPixels && !box->isElided() ? QString() : text);
+    }
 }
 
 void TestResultBoxes::aShortResultAfterALongOneReturnsToTheBoxFont()
 {
-    calculate({"1e38", "0.5", "1", "12", "1"});
+    calculate(kHugeInputs);
     QVERIFY(result("txtMotori")->isElided());
     calculate(workedExamples().first().inputs);
     for (const char* name : kResults) {
@@ -215,6 +346,7 @@ void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
     QCOMPARE(box->text(), typed);
     QCOMPARE(box->font().pixelSize(), kBoxPixels);
     QCOMPARE(box->toolTip(), QString());
+    QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
 }
 
 QTEST_MAIN(TestResultBoxes)
