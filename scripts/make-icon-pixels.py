@@ -1,26 +1,30 @@
 #!/usr/bin/env python3
-"""Renders the icon's PNGs from data/icons/zelmoran.svg and writes
-window/icon_pixels.h from them.
+"""Renders the icon's large PNGs from data/icons/zelmoran.svg and writes
+window/icon_pixels.h from all of them. The 16, 32 and 48 pixel PNGs are
+drawn images of their own and are only read.
 
 The window builds its icon from these pixels instead of decoding the PNGs at
 start-up, which would make Qt load every image-format plugin to probe them.
 The drawing is flat colour, so the pixels are kept as runs of one colour: a
 few thousand runs hold all six sizes. Run it again whenever the SVG changes;
 a test checks that the window's icon and the PNGs agree. Needs rsvg-convert
-(librsvg2-bin) and ImageMagick's convert.
+(librsvg2-bin), ImageMagick's convert and clang-format.
 """
 import pathlib
 import subprocess
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ICONS = ROOT / "data" / "icons"
-SIZES = (16, 32, 48, 64, 128, 256)
+DRAWN = (16, 32, 48)
+RENDERED = (64, 128, 256)
+SIZES = DRAWN + RENDERED
 
 
-def render(size):
+def png_for(size):
     png = ICONS / f"zelmoran-{size}.png"
-    subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size),
-                    str(ICONS / "zelmoran.svg"), "-o", str(png)], check=True)
+    if size in RENDERED:
+        subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size),
+                        str(ICONS / "zelmoran.svg"), "-o", str(png)], check=True)
     return png
 
 
@@ -53,7 +57,7 @@ def main():
            "struct PixelRun", "{", "    std::uint16_t count;", "    std::uint32_t argb;", "};", ""]
     names = []
     for size in SIZES:
-        size_runs = runs(argb_words(render(size), size))
+        size_runs = runs(argb_words(png_for(size), size))
         name = f"kIcon{size}Runs"
         names.append((size, name))
         out.append(f"inline constexpr std::array<PixelRun, {len(size_runs)}> {name} = {{{{")
@@ -73,7 +77,10 @@ def main():
         out.append(f"    {{{size}, {name}}},")
     out.append("}};")
     out.append("")
-    (ROOT / "window" / "icon_pixels.h").write_text("\n".join(out))
+    header = ROOT / "window" / "icon_pixels.h"
+    header.write_text("\n".join(out))
+    # In the project's one style, like every other file.
+    subprocess.run(["clang-format", "-i", str(header)], check=True)
 
 
 if __name__ == "__main__":

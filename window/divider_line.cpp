@@ -4,24 +4,10 @@
 
 namespace {
 
-class DividerLineAccessible final : public QAccessibleWidget
-{
-public:
-    explicit DividerLineAccessible(QWidget* line) : QAccessibleWidget(line, QAccessible::Separator)
-    {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focusable = false;
-        return state;
-    }
-};
-
 QAccessibleInterface* dividerLineAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String("DividerLine"))
-        return new DividerLineAccessible(static_cast<QWidget*>(object));
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
     return nullptr;
 }
 

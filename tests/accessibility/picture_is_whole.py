@@ -67,22 +67,29 @@ class Picture:
 
 
 class Geometry:
-    """AT-SPI rectangles turned into device pixels inside the X window."""
+    """AT-SPI rectangles turned into device pixels inside the window. At a
+    fractional scale a widget's edge falls inside a device pixel, and half a
+    row of a whole glyph is cut by its neighbour's clip: the picture is
+    checked at whole scales, the size hints at every scale."""
 
-    def __init__(self, session, x, window):
-        at = session.pyatspi
-        self.coords = at.DESKTOP_COORDS
-        wx, wy, ww, wh = session.window.queryComponent().getExtents(self.coords)
+    def __init__(self, session, scale):
+        self.coords = session.pyatspi.DESKTOP_COORDS
+        wx, wy, _, _ = session.window.queryComponent().getExtents(self.coords)
         self.origin = (wx, wy)
-        _, _, width, _ = x.geometry(window)
         # Qt reports device-independent pixels; the picture has device ones.
-        self.scale = width / ww
+        self.scale = scale
 
     def of(self, accessible):
         ax, ay, aw, ah = accessible.queryComponent().getExtents(self.coords)
-        s = self.scale
-        return (round((ax - self.origin[0]) * s), round((ay - self.origin[1]) * s),
-                round(aw * s), round(ah * s))
+        x, y, s = ax - self.origin[0], ay - self.origin[1], self.scale
+        left, top = to_device(x * s), to_device(y * s)
+        # Edges, not sizes, are rounded, as Qt rounds them.
+        return (left, top, to_device((x + aw) * s) - left, to_device((y + ah) * s) - top)
+
+
+def to_device(value):
+    """Halves round up, as Qt rounds them (Python's round() goes to even)."""
+    return int(value + 0.5)
 
 
 def check_labels(session, picture, geometry):
@@ -171,7 +178,7 @@ def main():
         with Xvfb(scratch) as x, \
                 Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
             window = x.find_window("Zelmoran")
-            geometry = Geometry(session, x, window)
+            geometry = Geometry(session, float(args.scale))
             x.screenshot(window, scratch / "empty.png")
             failures += check_labels(session, Picture(x, window), geometry)
             for calculation, inputs in CALCULATIONS.items():

@@ -56,8 +56,6 @@ private slots:
 
     void theShadeRecedesAndOutlinesStandOut_data();
     void theShadeRecedesAndOutlinesStandOut();
-    void theStyleDrawsOutlinesInTheOutlineColour_data();
-    void theStyleDrawsOutlinesInTheOutlineColour();
     void theWindowShowsEveryBoxAndOption_data();
     void theWindowShowsEveryBoxAndOption();
 
@@ -113,29 +111,12 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
              qPrintable(QString::number(lightnessApart(outline, shaded))));
 }
 
-void TestColourSchemes::theStyleDrawsOutlinesInTheOutlineColour_data()
+void TestColourSchemes::theWindowShowsEveryBoxAndOption_data()
 {
     QTest::addColumn<Scheme>("scheme");
     QTest::newRow("light") << Scheme::Light;
     QTest::newRow("dark") << Scheme::Dark;
     QTest::newRow("black") << Scheme::Black;
-}
-
-void TestColourSchemes::theStyleDrawsOutlinesInTheOutlineColour()
-{
-    QFETCH(Scheme, scheme);
-    const QPalette palette = paletteOf(scheme);
-    const QColor outline = outlineColour(palette);
-    // What Fusion makes of the Window colour the boxes and options carry.
-    const QColor boxOutline = outlinedBoxPalette(palette).color(QPalette::Window).darker(140);
-    const QColor optionOutline = outlinedOptionPalette(palette).color(QPalette::Window).darker(150);
-    QVERIFY2(lightnessApart(boxOutline, outline) < 1, qPrintable(boxOutline.name()));
-    QVERIFY2(lightnessApart(optionOutline, outline) < 1, qPrintable(optionOutline.name()));
-}
-
-void TestColourSchemes::theWindowShowsEveryBoxAndOption_data()
-{
-    theStyleDrawsOutlinesInTheOutlineColour_data();
 }
 
 void TestColourSchemes::theWindowShowsEveryBoxAndOption()

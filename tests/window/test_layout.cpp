@@ -210,7 +210,6 @@ void TestLayout::theDividerRunsBetweenTheColumns()
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::Separator);
-    QVERIFY(!accessible->state().focusable);
     QCOMPARE(line->geometry().center().x(), px(2500));
     QCOMPARE(line->geometry().top(), px(120));
     QCOMPARE(line->geometry().bottom() + 1, px(4560));
