@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Zelmoran needs from Debian's packages: "run" for building and
-# running the calculator, "test" for the whole test suite as well. Installs
+# running the calculator, "test" for the whole test suite as well, "windows"
+# for the Windows build and "windows-test" for its tests under wine. Installs
 # nothing when everything is already there, so it is safe to run again.
 set -euo pipefail
 
@@ -22,12 +23,25 @@ test_packages=(
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
 )
+windows_packages=(
+    cmake ninja-build perl python3
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    qt6-base-dev  # the host tools of the cross-built Qt: moc, rcc, uic
+    dpkg-dev      # apt-get source unpacks Qt's source with Debian's patches
+    librsvg2-bin icoutils nsis
+)
+windows_test_packages=(
+    wine wine64 xvfb xauth x11-utils xdotool xclip imagemagick
+    fonts-ipafont-gothic # wine has no Japanese font of its own
+)
 
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+windows) wanted=("${windows_packages[@]}") ;;
+windows-test) wanted=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows|windows-test" >&2
     exit 2
     ;;
 esac

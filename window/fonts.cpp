@@ -1,6 +1,7 @@
 #include "window/fonts.h"
 
 #include "window/control_table.h"
+#include "window/platform_fonts.h"
 
 #include <QFontDatabase>
 
@@ -11,9 +12,10 @@ namespace {
 const QString& japaneseFamily()
 {
     static const QString family = [] {
-        for (const QString& candidate :
-             {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-              QStringLiteral("IPAPGothic")}) {
+        const QStringList chain =
+            QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic")} +
+            platformFonts().boxFallbacks;
+        for (const QString& candidate : chain) {
             if (QFontDatabase::hasFamily(candidate))
                 return candidate;
         }
@@ -43,5 +45,6 @@ QFont boxFont()
 
 QFont uiFont()
 {
-    return japaneseFont(kUiFontPoints);
+    // A font with nothing set leaves the window with the desktop's UI font.
+    return platformFonts().uiUsesBoxFamily ? japaneseFont(kUiFontPoints) : QFont();
 }

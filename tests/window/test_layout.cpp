@@ -72,15 +72,38 @@ QRect drawnRect(const Drawn& d)
     return {px(d.left), px(d.top), px(d.width), px(d.height)};
 }
 
+#ifdef Q_OS_WIN
+// Windows has later Japanese families to fall back to, and a UI font that
+// serves labels and buttons.
+constexpr const char* kBoxChain[] = {"ＭＳ Ｐゴシック", "MS PGothic", "Yu Gothic", "Meiryo",
+                                     "MS UI Gothic"};
+constexpr bool kUiTakesBoxFamily = false;
+#else
+constexpr const char* kBoxChain[] = {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"};
+constexpr bool kUiTakesBoxFamily = true;
+#endif
+
 // The first of the chain the boxes ask for that this machine has; none where
 // only another Japanese font is installed, and Qt's fallback finds that one.
 QStringList japaneseFamilies()
 {
-    for (const char* family : {"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic"}) {
+    for (const char* family : kBoxChain) {
         if (QFontDatabase::hasFamily(family))
             return {family};
     }
     return {};
+}
+
+// Labels and buttons: the boxes' family at 9 points, or the desktop's UI font.
+void checkUiFont(const QWidget* widget)
+{
+    if (!kUiTakesBoxFamily) {
+        QCOMPARE(widget->font(), QApplication::font());
+        return;
+    }
+    if (!japaneseFamilies().isEmpty())
+        QCOMPARE(widget->font().families(), japaneseFamilies());
+    QCOMPARE(widget->font().pixelSize(), 12); // 9 points
 }
 
 } // namespace
@@ -144,9 +167,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(button->text(), d.caption);
         QVERIFY(!button->isDefault());
         QVERIFY(!button->autoDefault());
-        if (!japaneseFamilies().isEmpty())
-            QCOMPARE(button->font().families(), japaneseFamilies());
-        QCOMPARE(button->font().pixelSize(), 12); // 9 points
+        checkUiFont(button);
         break;
     }
     case 'r': {
@@ -190,9 +211,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask,
                  centred ? Qt::AlignHCenter : Qt::AlignLeft);
         QCOMPARE(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
-        if (!japaneseFamilies().isEmpty())
-            QCOMPARE(label->font().families(), japaneseFamilies());
-        QCOMPARE(label->font().pixelSize(), 12);
+        checkUiFont(label);
         QVERIFY(!label->font().bold());
         break;
     }

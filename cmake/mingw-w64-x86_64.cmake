@@ -1,0 +1,18 @@
+# Cross-builds for 64-bit Windows with Debian's mingw-w64 (posix threads).
+# Serves both the static Qt and the project.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(ZELMORAN_MINGW_TRIPLE x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${ZELMORAN_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${ZELMORAN_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${ZELMORAN_MINGW_TRIPLE}-windres)
+
+# Libraries and headers come from the mingw sysroot, or from a prefix given
+# in CMAKE_PREFIX_PATH (the static Qt); programs from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${ZELMORAN_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
