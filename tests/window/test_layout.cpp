@@ -83,15 +83,15 @@ constexpr const char* kBoxChain[] = {"ＭＳ Ｐゴシック", "MS PGothic", "IP
 constexpr bool kUiTakesBoxFamily = true;
 #endif
 
-// The first of the chain the boxes ask for that this machine has; none where
-// only another Japanese font is installed, and Qt's fallback finds that one.
+// The first of the chain the boxes ask for that this machine has; with none
+// of them, the default font's, which Qt's fallback then goes on from.
 QStringList japaneseFamilies()
 {
     for (const char* family : kBoxChain) {
         if (QFontDatabase::hasFamily(family))
             return {family};
     }
-    return {};
+    return QFont().families();
 }
 
 // Labels and buttons: the boxes' family at 9 points, or the desktop's UI font.
@@ -101,8 +101,7 @@ void checkUiFont(const QWidget* widget)
         QCOMPARE(widget->font(), QApplication::font());
         return;
     }
-    if (!japaneseFamilies().isEmpty())
-        QCOMPARE(widget->font().families(), japaneseFamilies());
+    QCOMPARE(widget->font().families(), japaneseFamilies());
     QCOMPARE(widget->font().pixelSize(), 12); // 9 points
 }
 
@@ -154,8 +153,7 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(bool(box->focusPolicy() & Qt::TabFocus), d.kind == 'i');
         QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         QCOMPARE(box->accessibleName(), d.caption);
-        if (!japaneseFamilies().isEmpty())
-            QCOMPARE(box->font().families(), japaneseFamilies());
+        QCOMPARE(box->font().families(), japaneseFamilies());
         QCOMPARE(box->font().pixelSize(), 16); // 12 points
         QVERIFY(box->font().bold());
         break;
