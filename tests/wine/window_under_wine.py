@@ -1,0 +1,193 @@
+"""The installed zelmoran.exe under wine, used as a saver would on Windows:
+the window's size and place at the given display scaling, the three worked
+examples typed in with their results read back through the clipboard, a
+prompt, Clear All, the months/years switch and Exit. Screenshots go next to
+the given path, for people to look at."""
+
+import argparse
+import subprocess
+import sys
+from pathlib import Path
+
+from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
+                         wait_until, wine_environment, worked_examples)
+
+TWIPS_PER_PIXEL = 15
+
+# Controls the test touches, in twips from the client area's top-left corner.
+CONTROLS = {
+    "txtEn": (240, 480, 1815, 360),
+    "txtTTS": (240, 1300, 1095, 360),
+    "txtRiritsu": (240, 2040, 1455, 360),
+    "txtMonth": (480, 2830, 495, 360),
+    "txtYear": (1680, 2830, 495, 360),
+    "txtTesu": (240, 3600, 1815, 360),
+    "txtGan": (2640, 480, 1815, 360),
+    "txtRisoku": (2640, 1300, 1815, 360),
+    "txtMotori": (2640, 2040, 1815, 360),
+    "txtBunki": (2640, 2830, 1815, 360),
+    "txtTTM": (2640, 3600, 1815, 360),
+    "Command1": (240, 4200, 1000, 375),
+    "cmdEnd": (1320, 4200, 1000, 375),
+    "cndSum": (2640, 4200, 2040, 375),
+    "optMonth": (225, 2900, 255, 255),
+    "optYear": (1420, 2900, 255, 255),
+}
+RESULT_BOXES = ["txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"]
+PROMPT_TITLE = "入力エラー"
+
+
+class Window:
+    def __init__(self, x, window, scale):
+        self.x, self.id, self.scale = x, window, scale
+
+    def rect(self, name):
+        return tuple(round(v * self.scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
+
+    def inside(self, name):
+        """The box without its frame, where only the text is drawn."""
+        left, top, width, height = self.rect(name)
+        inset = round(4 * self.scale)
+        return left + inset, top + inset, width - 2 * inset, height - 2 * inset
+
+    def click(self, name):
+        left, top, width, height = self.rect(name)
+        self.x.click(self.id, left + width // 2, top + height // 2)
+
+    def type_into(self, name, text):
+        self.click(name)
+        self.x.type(text)
+
+    def pixels(self, name):
+        return self.x.pixels(self.id, self.inside(name))
+
+    def copy_text(self, name, expected):
+        """Selects the whole box, copies it and waits for the clipboard to
+        show `expected`; returns what it last showed."""
+        self.click(name)
+        self.x.key("ctrl+a")
+        self.x.key("ctrl+c")
+        seen = []
+
+        def probe():
+            seen.append(self.x.clipboard())
+            return seen[-1] == expected
+
+        try:
+            wait_until(f"{expected!r} from {name} on the clipboard", probe, timeout=10)
+        except TimeoutError:
+            pass
+        return seen[-1]
+
+
+def run_examples(win, empty, failures):
+    """Yields after each example, its results checked."""
+    for index, (name, months, inputs, results) in enumerate(worked_examples()):
+        win.click("Command1")
+        win.click("optMonth" if months else "optYear")
+        period = "txtMonth" if months else "txtYear"
+        for box, text in zip(["txtEn", "txtTTS", "txtRiritsu", period, "txtTesu"], inputs):
+            if text:
+                win.type_into(box, text)
+        win.click("cndSum")
+        if win.x.visible_windows(PROMPT_TITLE):
+            failures.append(f"{name}: pressing 計算 opened an {PROMPT_TITLE} box")
+            return
+        shown = []
+        for box, expected in zip(RESULT_BOXES, results):
+            if expected:
+                shown.append(win.copy_text(box, expected))
+            else:
+                shown.append("" if win.pixels(box) == empty[box] else "(something)")
+        if shown != results:
+            failures.append(f"{name}: the results read {shown}, not {results}")
+        yield index
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, help="the installed program, a Unix path")
+    parser.add_argument("--dpi", type=int, required=True)
+    parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
+    parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
+    args = parser.parse_args()
+    if not environment_ready():
+        return SKIP
+
+    scale = args.dpi / 96
+    expected = (round(325 * scale), round(314 * scale))
+    shot = Path(args.screenshot)
+    shot.parent.mkdir(parents=True, exist_ok=True)
+    failures = []
+
+    set_dpi(args.dpi)
+    x = SharedDisplay()
+    log = open(shot.with_suffix(".log"), "wb")
+    options = ["-platform", f"windows:fontengine={args.font_engine}"] if args.font_engine else []
+    app = subprocess.Popen(["wine", args.exe, *options], env=wine_environment(DISPLAY=x.display),
+                           stdout=log, stderr=subprocess.STDOUT)
+    try:
+        window = x.find_window("Zelmoran", timeout=60)
+        left, top, width, height = x.geometry(window)
+        print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen "
+              f"at {args.dpi} dpi")
+        if (width, height) != expected:
+            failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
+        for axis, start, length, screen in (("x", left, width, x.size[0]),
+                                            ("y", top, height, x.size[1])):
+            if abs(2 * start + length - screen) > 2 * scale + 1:
+                failures.append(f"not centred along {axis}: starts at {start}, "
+                                f"{length} long on a screen of {screen}")
+        x.screenshot(window, shot)
+        print(f"saved {shot}")
+
+        win = Window(x, window, scale)
+        empty = {box: win.pixels(box) for box in CONTROLS if box.startswith("txt")}
+
+        # With every box empty, 計算 asks for the yen principal first.
+        win.click("cndSum")
+        try:
+            x.find_window(PROMPT_TITLE, timeout=20)
+            x.key("ctrl+c")  # a Windows message box copies its title and text
+            wait_until("the prompt on the clipboard",
+                       lambda: "円建て元本の値を入力してください" in (x.clipboard() or ""))
+            print("prompt copied: " + " ".join(x.clipboard().split()))
+            x.key("Return")
+            wait_until("the prompt to close", lambda: not x.visible_windows(PROMPT_TITLE))
+        except (TimeoutError, subprocess.SubprocessError) as error:
+            failures.append(f"the prompt for an empty yen principal: {error}")
+
+        for done in run_examples(win, empty, failures):
+            if done == 0:
+                calculated = shot.with_name(f"{shot.stem}-calculated{shot.suffix}")
+                x.screenshot(window, calculated)
+                print(f"saved {calculated}")
+
+        # The last example left results and months; 全てクリア empties every box.
+        win.click("Command1")
+        still = [box for box in empty if win.pixels(box) != empty[box]]
+        if still:
+            failures.append(f"全てクリア left text in {still}")
+
+        win.click("cmdEnd")
+        try:
+            app.wait(60)
+            if app.returncode != 0:
+                failures.append(f"終了 ended the program with exit code {app.returncode}")
+        except subprocess.TimeoutExpired:
+            failures.append("終了 did not end the program")
+    finally:
+        if app.poll() is None:
+            # This test's own prefix: nothing else runs in it.
+            subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60)
+            app.wait(30)
+        log.close()
+        wait_for_idle_prefix()
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
