@@ -61,6 +61,16 @@ class Window:
     def pixels(self, name):
         return self.x.pixels(self.id, self.inside(name))
 
+    def looks_as(self, drawn, boxes):
+        """Whether the boxes come to look as drawn: a focused box's caret
+        blinks, so one look may catch it in the other phase."""
+        try:
+            wait_until("the boxes to look as before",
+                       lambda: all(self.pixels(box) == drawn[box] for box in boxes), timeout=5)
+            return True
+        except TimeoutError:
+            return False
+
     def copy_text(self, name, expected):
         """Selects the whole box, copies it and waits for the clipboard to
         show `expected`; returns what it last showed."""
@@ -98,7 +108,7 @@ def run_examples(win, empty, failures):
             if expected:
                 shown.append(win.copy_text(box, expected))
             else:
-                shown.append("" if win.pixels(box) == empty[box] else "(something)")
+                shown.append("" if win.looks_as(empty, [box]) else "(something)")
         if shown != results:
             failures.append(f"{name}: the results read {shown}, not {results}")
         yield index
@@ -165,9 +175,9 @@ def main():
 
         # The last example left results and months; 全てクリア empties every box.
         win.click("Command1")
-        still = [box for box in empty if win.pixels(box) != empty[box]]
-        if still:
-            failures.append(f"全てクリア left text in {still}")
+        if not win.looks_as(empty, list(empty)):
+            still = [box for box in empty if win.pixels(box) != empty[box]]
+            failures.append(f"全てクリア left text in {still or 'a box'}")
 
         win.click("cmdEnd")
         try:
