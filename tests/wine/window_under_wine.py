@@ -116,7 +116,7 @@ def run_examples(win, empty, failures):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, help="the installed program, a Unix path")
+    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
     parser.add_argument("--dpi", type=int, required=True)
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
