@@ -24,3 +24,21 @@ foreach(file IN LISTS RUNTIME_COPYRIGHTS)
     get_filename_component(package ${dir} NAME)
     copy_text(${file} ${STAGING}/licences/${package}.txt)
 endforeach()
+
+# Zelmoran's own source, as built: with it and Qt's, anyone can relink the
+# program with a Qt of their own, as the LGPL asks. The files git tracks, as
+# they are in the tree; outside a git checkout, the tree without its builds.
+set(list_file ${STAGING}/../source-files.txt)
+execute_process(COMMAND git -C ${SOURCE_DIR} ls-files
+    OUTPUT_FILE ${list_file} RESULT_VARIABLE no_git ERROR_QUIET)
+if(NOT no_git EQUAL 0)
+    file(GLOB_RECURSE source_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+    list(FILTER source_files EXCLUDE REGEX "^(build|[.]git|[.]cache)/")
+    list(JOIN source_files "\n" text)
+    file(WRITE ${list_file} "${text}\n")
+endif()
+file(MAKE_DIRECTORY ${STAGING}/source)
+execute_process(
+    COMMAND ${CMAKE_COMMAND} -E tar czf ${STAGING}/source/zelmoran-${VERSION}-source.tar.gz
+        --files-from=${list_file}
+    WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)

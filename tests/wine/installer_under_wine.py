@@ -26,7 +26,7 @@ MODES = {
     },
 }
 INSTALLED = ["zelmoran.exe", "LICENSE.txt", "README-Qt.txt", "licences/Qt-LGPL-3.0.txt",
-             "licences/INDEX.txt", "uninstall.exe"]
+             "licences/INDEX.txt", "source/zelmoran-*-source.tar.gz", "uninstall.exe"]
 
 
 def paths(mode):
@@ -39,7 +39,7 @@ def install(setup, mode, failures):
     folder, menu, root = paths(mode)
     wine(setup, "/S", MODES[mode]["switch"], timeout=300)
     wait_for_idle_prefix()
-    missing = [name for name in INSTALLED if not (folder / name).is_file()]
+    missing = [name for name in INSTALLED if not any(p.is_file() for p in folder.glob(name))]
     if missing:
         failures.append(f"{mode}: not installed in {folder}: {missing}")
     if not menu.is_file():

@@ -1,0 +1,36 @@
+# Checks that the zip holds what a user is owed beside the program: its
+# licence, the licences of Qt and of what is linked in with it, the note on
+# Qt's source, and Zelmoran's own source to relink with.
+# usage: cmake -D ZIP=... -D FOLDER=zelmoran-<version>-win64 -D VERSION=... -P zip_contents.cmake
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP}
+    OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" entries "${listing}")
+set(missing)
+foreach(name IN ITEMS zelmoran.exe LICENSE.txt README-Qt.txt licences/INDEX.txt
+        licences/Qt-LGPL-3.0.txt licences/Qt-GPL-3.0.txt
+        source/zelmoran-${VERSION}-source.tar.gz)
+    if(NOT "${FOLDER}/${name}" IN_LIST entries)
+        list(APPEND missing ${name})
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "${ZIP} lacks: ${missing}\nIt holds:\n${listing}")
+endif()
+
+# The source must be enough to build from: the build files and the code.
+set(work ${CMAKE_CURRENT_BINARY_DIR}/zip-contents)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${work}
+    COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf
+        ${work}/${FOLDER}/source/zelmoran-${VERSION}-source.tar.gz
+    OUTPUT_VARIABLE sources COMMAND_ERROR_IS_FATAL ANY)
+foreach(name IN ITEMS CMakeLists.txt CMakePresets.json scripts/build-windows.sh
+        app/main.cpp window/calculator_window.cpp core/break_even.cpp)
+    if(NOT sources MATCHES "(^|\n)${name}\n")
+        message(FATAL_ERROR "the source in the zip lacks ${name}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE ${work})
