@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -87,14 +88,10 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
     return nullptr;
 }
 
-// Labels draw in the window's font; one set of metrics measures them all,
-// at a fraction of what each label's own size hint costs. The line is a few
-// pixels wide so that it can draw itself centred on its x.
-QRect placement(const ControlSpec& control, const QFontMetricsF& captions)
+// The line is a few pixels wide so that it can draw itself centred on its x.
+// Labels start where they were drawn, and are measured in fitLabels().
+QRect placement(const ControlSpec& control)
 {
-    if (control.kind == ControlKind::Label)
-        return labelRect(control, {qCeil(captions.horizontalAdvance(toQString(control.caption))),
-                                   qCeil(captions.height())});
     QRect rect = pixelRect(control);
     if (control.kind == ControlKind::Line)
         rect.adjust(-1, 0, 2, 0);
@@ -123,11 +120,12 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    const QFontMetricsF captions(font());
     for (const ControlSpec& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
         widget->setObjectName(toQString(control.name));
-        widget->setGeometry(placement(control, captions));
+        widget->setGeometry(placement(control));
+        if (control.kind == ControlKind::Label)
+            labels_.emplace_back(&control, widget);
         if (!control.accessibleName.empty())
             widget->setAccessibleName(toQString(control.accessibleName));
         if (control.tabIndex >= 0)
@@ -170,6 +168,33 @@ void CalculatorWindow::connectCommands()
     optYear_->installEventFilter(this);
 }
 
+// Labels draw in the window's font; one set of metrics measures them all,
+// at a fraction of what each label's own size hint costs.
+void CalculatorWindow::fitLabels()
+{
+    const QFontMetricsF captions(font());
+    for (const auto& [control, label] : labels_) {
+        const QSize caption(qCeil(captions.horizontalAdvance(toQString(control->caption))),
+                            qCeil(captions.height()));
+        label->setGeometry(labelRect(*control, caption));
+    }
+    labelsFitted_ = true;
+}
+
+// Measuring the captions loads the font's glyphs, which the first drawing
+// needs anyway: done once the window is on screen and about to be drawn, it
+// keeps the window appearing as quickly as Qt's own.
+void CalculatorWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (labelsFitted_)
+        return;
+    if (QWindow* window = windowHandle())
+        window->installEventFilter(this);
+    else
+        fitLabels();
+}
+
 bool CalculatorWindow::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
@@ -183,6 +208,12 @@ bool CalculatorWindow::event(QEvent* event)
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        watched->removeEventFilter(this);
+        if (!labelsFitted_)
+            fitLabels();
+        return false; // drawn as ever, with the labels in place
+    }
     // An arrow key on one option chooses the other. Qt would choose it too,
     // but then take the focus back to the option button, away from the period
     // box the switch has just put it in.

@@ -10,7 +10,11 @@
 
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 class QAbstractButton;
+struct ControlSpec;
 
 class CalculatorWindow final : public QWidget
 {
@@ -27,14 +31,18 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void connectCommands();
+    void fitLabels();
 
     CalculatorState state_;
     ControlsView view_;
     QAbstractButton* optMonth_ = nullptr;
     QAbstractButton* optYear_ = nullptr;
+    std::vector<std::pair<const ControlSpec*, QWidget*>> labels_;
+    bool labelsFitted_ = false;
     bool wholeIcon_ = false;
 };
