@@ -58,7 +58,7 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
 QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
 {
     auto* label = new QLabel(toQString(control.caption), parent);
-    label->setTextFormat(Qt::PlainText); // no probing for markup when it is measured
+    label->setTextFormat(Qt::PlainText); // a caption is never markup
     label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignTop);
     return label;
@@ -106,7 +106,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
     setFixedSize(pixelClientSize());
-    setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once drawn: see event()
+    setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
     setPalette(palette);
@@ -182,8 +182,8 @@ void CalculatorWindow::fitLabels()
 }
 
 // Measuring the captions loads the font's glyphs, which the first drawing
-// needs anyway: done once the window is on screen and about to be drawn, it
-// keeps the window appearing as quickly as Qt's own.
+// needs anyway, and handing the desktop the large icons takes a while: done
+// once the window is on screen, they keep it appearing as quickly as Qt's own.
 void CalculatorWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -192,18 +192,14 @@ void CalculatorWindow::showEvent(QShowEvent* event)
     if (QWindow* window = windowHandle())
         window->installEventFilter(this);
     else
-        fitLabels();
+        finishFirstShow();
 }
 
-bool CalculatorWindow::event(QEvent* event)
+void CalculatorWindow::finishFirstShow()
 {
-    const bool handled = QWidget::event(event);
-    if (event->type() == QEvent::Paint && !wholeIcon_) {
-        wholeIcon_ = true;
-        // After this first frame has reached the screen.
-        QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
-    }
-    return handled;
+    fitLabels();
+    // The exposure draws the window; the icons follow that first frame.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
 }
 
 bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
@@ -211,7 +207,7 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         watched->removeEventFilter(this);
         if (!labelsFitted_)
-            fitLabels();
+            finishFirstShow();
         return false; // drawn as ever, with the labels in place
     }
     // An arrow key on one option chooses the other. Qt would choose it too,

@@ -29,7 +29,6 @@ public:
     const CalculatorState& state() const { return state_; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -37,6 +36,7 @@ private:
     void buildControls();
     void connectCommands();
     void fitLabels();
+    void finishFirstShow();
 
     CalculatorState state_;
     ControlsView view_;
@@ -44,5 +44,4 @@ private:
     QAbstractButton* optYear_ = nullptr;
     std::vector<std::pair<const ControlSpec*, QWidget*>> labels_;
     bool labelsFitted_ = false;
-    bool wholeIcon_ = false;
 };
