@@ -148,14 +148,19 @@ void OutputBox::resizeEvent(QResizeEvent* event)
     fitText();
 }
 
+QRect OutputBox::textLine(const QStyleOptionFrame& option) const
+{
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+}
+
 int OutputBox::textRoom() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-                               .marginsRemoved(textMargins());
-    return contents.width() - 2 * kLineEditMargin;
+    return textLine(option).width();
 }
 
 void OutputBox::fitText()
@@ -202,14 +207,19 @@ void OutputBox::fitText()
 
 // A drag over the shortened text cannot say which of the hidden digits it
 // means, so a click or a drag there takes the whole number, as Ctrl+A does.
+bool OutputBox::takesWholeNumber(QMouseEvent* event)
+{
+    if (!elided_ || event->button() != Qt::LeftButton)
+        return false;
+    selectAll();
+    event->accept();
+    return true;
+}
+
 void OutputBox::mousePressEvent(QMouseEvent* event)
 {
-    if (elided_ && event->button() == Qt::LeftButton) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
+    if (!takesWholeNumber(event))
+        QLineEdit::mousePressEvent(event);
 }
 
 void OutputBox::mouseMoveEvent(QMouseEvent* event)
@@ -223,12 +233,8 @@ void OutputBox::mouseMoveEvent(QMouseEvent* event)
 
 void OutputBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (elided_ && event->button() == Qt::LeftButton) {
-        selectAll();
-        event->accept();
-        return;
-    }
-    QLineEdit::mouseDoubleClickEvent(event);
+    if (!takesWholeNumber(event))
+        QLineEdit::mouseDoubleClickEvent(event);
 }
 
 void OutputBox::paintEvent(QPaintEvent* event)
@@ -248,10 +254,7 @@ void OutputBox::paintElided()
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    QRect room = style()
-                     ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                     .marginsRemoved(textMargins())
-                     .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
+    const QRect room = textLine(panel);
 
     const QString whole = text();
     const qsizetype hidden = hidden_;

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QLineEdit>
 
+class QStyleOptionFrame;
+
 // A result box: the program writes it, the user can only select and copy.
 // Screen readers are told so, and cannot write into it either: Qt's own
 // accessibility for line edits announces every one as editable and applies
@@ -34,7 +36,10 @@ protected:
 
 private:
     void fitText();
+    // Where the line edit lays its text out, and that line's width.
+    QRect textLine(const QStyleOptionFrame& option) const;
     int textRoom() const;
+    bool takesWholeNumber(QMouseEvent* event);
     void paintElided();
 
     QFont ownFont_; // the box's own font, which ordinary results keep
