@@ -16,7 +16,7 @@ import sys
 from pathlib import Path
 
 from screen_reader_view import Session, check_prompt, check_results
-from xsession import SKIP, fresh_folder, missing_tools, stop, wait_until
+from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, stop, wait_until
 
 CLIENT_SIZE = (325, 314)
 
@@ -61,12 +61,9 @@ class Weston:
         stop(self.process)
 
     def environment(self, **extra):
-        env = dict(os.environ)
         # Nothing from the caller's desktop may change size, platform or display.
-        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
-                     "QT_WAYLAND_DISABLE_WINDOWDECORATION", "DISPLAY", "XAUTHORITY"):
-            env.pop(name, None)
+        env = desktop_free_environment("QT_WAYLAND_DISABLE_WINDOWDECORATION", "DISPLAY",
+                                       "XAUTHORITY")
         # WAYLAND_DEBUG writes every request and event of the client to its
         # output, where the window's size limits can be read.
         env.update(WAYLAND_DISPLAY=str(self.socket), QT_QPA_PLATFORM="wayland",

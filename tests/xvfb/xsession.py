@@ -30,6 +30,16 @@ def fresh_folder(path):
     return path
 
 
+def desktop_free_environment(*also):
+    """This process's environment without what the caller's desktop sets to
+    change a Qt program's size, scale or theme, nor the names given."""
+    env = dict(os.environ)
+    for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                 "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME", *also):
+        env.pop(name, None)
+    return env
+
+
 def wait_until(what, probe, timeout=15.0, interval=0.1):
     """Polls probe() until it returns something truthy; the timeout only
     stops a test that would otherwise hang."""
@@ -100,12 +110,7 @@ class Xvfb:
         stop(self.process)
 
     def environment(self, **extra):
-        env = dict(os.environ)
-        # Nothing from the caller's desktop may change size or platform.
-        for name in ("QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                     "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "QT_QPA_PLATFORMTHEME",
-                     "WAYLAND_DISPLAY", "XAUTHORITY"):
-            env.pop(name, None)
+        env = desktop_free_environment("WAYLAND_DISPLAY", "XAUTHORITY")
         env["DISPLAY"] = self.display
         env["QT_QPA_PLATFORM"] = "xcb"
         env.update(extra)
