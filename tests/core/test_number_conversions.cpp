@@ -78,6 +78,7 @@ void TestNumberConversions::toSingleReadsNumbers_data()
     QTest::newRow("ideographic blanks around it") << "\u300012\u3000" << 12.0f;
     QTest::newRow("full-width digits") << "１０００" << 1000.0f;
     QTest::newRow("full-width digits and full stop") << "１１０．５" << 110.5f;
+    QTest::newRow("every full-width digit") << "９８７６５．４３２１０" << 98765.4321f;
     QTest::newRow("full-width minus") << "－５" << -5.0f;
     QTest::newRow("full-width digits in ideographic blanks") << "\u3000１２\u3000" << 12.0f;
     QTest::newRow("digit grouping in the right places") << "1,000,000" << 1000000.0f;
@@ -196,6 +197,10 @@ void TestNumberConversions::formatFixed2WritesTwoDecimals_data()
     QTest::newRow("zero") << 0.0f << "0.00";
     QTest::newRow("negative") << -72.72728f << "-72.73";
     QTest::newRow("a tiny negative shows no minus") << -0.001f << "0.00";
+    // 1000 yen at 100, 0.5 % for 12 months earn these four cents.
+    QTest::newRow("a few cents stay") << 0.04f << "0.04";
+    QTest::newRow("just over half a cent rounds up to a cent") << 0.0051f << "0.01";
+    QTest::newRow("just over half a cent below zero rounds to minus a cent") << -0.0051f << "-0.01";
     QTest::newRow("negative zero shows no minus") << -0.0f << "0.00";
     QTest::newRow("seven digits, no grouping") << 1000000.0f << "1000000.00";
     QTest::newRow("an exact half rounds away from zero") << 190465.125f << "190465.13";
@@ -349,6 +354,20 @@ void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead_data()
     QTest::newRow("de_DE: a long-vowel mark after a blank") << "de_DE"
                                                             << " ー５"
                                                             << "-5" << true << -5.0f;
+    // A paste brings tabs and line breaks along; a QLineEdit keeps them.
+    QTest::newRow("C: a long-vowel mark after a pasted tab") << "C"
+                                                             << "\tー１００００００"
+                                                             << "-1000000" << true << -1000000.0f;
+    QTest::newRow("C: a long-vowel mark after a pasted line break") << "C"
+                                                                    << "\r\nー５\r\n"
+                                                                    << "-5" << true << -5.0f;
+
+    QTest::newRow("C: a full-width plus sign") << "C"
+                                               << "＋１２"
+                                               << "+12" << true << 12.0f;
+    QTest::newRow("C: a full-width plus between digits") << "C"
+                                                         << "１＋５"
+                                                         << "1+5" << false << 0.0f;
 }
 
 void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead()
