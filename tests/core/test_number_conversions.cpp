@@ -468,15 +468,22 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale_data()
     QTest::addColumn<QString>("negative");
 
     // Some locales write their own minus sign, digits or exponent; those
-    // texts must read back just as plain ones do.
+    // texts must read back just as plain ones do. An exponent typed as e
+    // reads in every locale, as it does in most.
     QTest::newRow("C") << "C"
                        << "-72.73";
     QTest::newRow("Japanese") << "ja_JP"
                               << "-72.73";
     QTest::newRow("German") << "de_DE"
                             << "-72,73";
-    QTest::newRow("Swedish, with its own minus sign") << "sv_SE"
-                                                      << "−72,73";
+    QTest::newRow("Swedish, with its own minus sign and exponent") << "sv_SE"
+                                                                   << "−72,73";
+    QTest::newRow("Estonian, exponent ×10^") << "et_EE"
+                                             << "−72,73";
+    QTest::newRow("Lithuanian, exponent ×10^") << "lt_LT"
+                                               << "−72,73";
+    QTest::newRow("Northern Sami, exponent ·10^") << "se_NO"
+                                                  << "−72,73";
     QTest::newRow("Egyptian Arabic, with Arabic-Indic digits") << "ar_EG"
                                                                << "؜-٧٢٫٧٣";
 }
@@ -492,8 +499,13 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale()
     QCOMPARE(toSingle(formatFixed2(190465.125f)), 190465.13f);
     for (const float value : {9090.91f, -72.73f, 0.0f, 1000000.0f, 454545.5f, -3e38f, 1.5e-7f})
         QCOMPARE(toSingle(formatFixed2(value)), QString::number(value, 'f', 2).toFloat());
-    for (const float value : {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f})
-        QCOMPARE(toSingle(singleToText(value)), QString::number(value, 'g', 7).toFloat());
+    for (const float value :
+         {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f, 1e15f, -1.234567e-5f})
+        QCOMPARE(attempt(toSingle, singleToText(value)),
+                 std::optional(QString::number(value, 'g', 7).toFloat()));
+    QCOMPARE(attempt(toSingle, QStringLiteral("1e6")), std::optional(1e6f));
+    QCOMPARE(attempt(toSingle, QStringLiteral("1E6")), std::optional(1e6f));
+    QCOMPARE(attempt(toDouble, QStringLiteral("2e-3")), std::optional(2e-3));
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversions)
