@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QTextLayout>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -88,8 +90,112 @@ std::pair<int, int> inkedColumns(QLineEdit* box)
 }
 
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
+const QString kEllipsis = QStringLiteral("\u2026");
+const QString kNotANumber =
+    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+
+// The width the line edit's own layout gives the text.
+int laidOutWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth());
+}
+
+// The pixels a text leaves spare in the box by the box's own measure,
+// restated on purpose as an independent check: its laid-out width, a pixel
+// for the cursor and one to spare must lie within the text area less the
+// 2 px that a line edit keeps free on each side. Negative: it does not fit.
+int spareWidth(const QLineEdit* box, const QFont& font, const QString& text)
+{
+    return textArea(box).width() - 4 - (laidOutWidth(font, text) + 2);
+}
+
+QFont atPixels(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The tail an elided box shows: as much of the end as fits beside the ellipsis.
+QString shownTail(const QLineEdit* box, const QString& text)
+{
+    qsizetype shown = 0;
+    while (shown + 1 < text.size() &&
+           spareWidth(box, box->font(), kEllipsis + text.right(shown + 1)) >= 0)
+        ++shown;
+    return text.right(shown);
+}
+
+// What a plain line edit in the box's place, with its font, draws for text.
+QImage asALineEditDraws(QLineEdit* box, const QString& text)
+{
+    QLineEdit edit(box->parentWidget());
+    edit.setStyle(box->style());
+    edit.setGeometry(box->geometry());
+    edit.setFont(box->font());
+    edit.setPalette(box->palette());
+    edit.setAlignment(box->alignment());
+    edit.setReadOnly(true);
+    edit.setText(text);
+    edit.show();
+    return picture(&edit);
+}
+
+// A text shaped as the boxes write results, [-]digits[.digits], that leaves
+// exactly the given spare pixels at the given size; empty when the font
+// set-up has none.
+QString resultWithSpare(const QLineEdit* box, int pixels, int spare)
+{
+    const QFont font = atPixels(box->font(), pixels);
+    for (int digits = 1; digits <= 24; ++digits) {
+        for (int decimals = 0; decimals <= std::min(digits - 1, 6); ++decimals) {
+            // Digits of each width the font may give them, in every mix.
+            for (int fours = 0; fours <= digits; ++fours) {
+                for (int ones = 0; fours + ones <= digits; ++ones) {
+                    QString text = QString(fours, u'4') + QString(ones, u'1') +
+                                   QString(digits - fours - ones, u'8');
+                    if (decimals > 0)
+                        text.insert(digits - decimals, u'.');
+                    for (const QString& candidate : {text, QStringLiteral("-") + text}) {
+                        if (spareWidth(box, font, candidate) == spare)
+                            return candidate;
+                    }
+                }
+            }
+        }
+    }
+    return {};
+}
+
+// The point of the box where a click puts the cursor before the character
+// at position.
+QPoint pointBefore(QLineEdit* box, int position)
+{
+    const QRect area = textArea(box);
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const QPoint point(x, area.center().y());
+        if (box->cursorPositionAt(point) == position)
+            return point;
+    }
+    return {area.right(), area.center().y()};
+}
+
+enum class Gesture
+{
+    Click,
+    Drag,
+    DoubleClick,
+};
+
+// Where a selection starts: at the first digit an elided box shows.
+constexpr int kFirstShownDigit = std::numeric_limits<int>::min();
 
 } // namespace
+
+Q_DECLARE_METATYPE(Gesture)
 
 class TestResultBoxes : public QObject
 {
@@ -103,16 +209,20 @@ private slots:
     void ordinaryResultsKeepTheBoxFont();
     void longResultsAreDrawnSmallerAndWhole_data();
     void longResultsAreDrawnSmallerAndWhole();
+    void theFitBreaksWhereTheTextStopsFitting_data();
+    void theFitBreaksWhereTheTextStopsFitting();
     void resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText();
     void theSelectionOfAnElidedResultShowsWhereItIs_data();
     void theSelectionOfAnElidedResultShowsWhereItIs();
-    void aDragOverAnElidedResultTakesTheWholeNumber();
+    void aClickOrADragSelectsAsTheResultShows_data();
+    void aClickOrADragSelectsAsTheResultShows();
     void everyLengthShowsWholeOrWithAnEllipsis();
-    void aShortResultAfterALongOneReturnsToTheBoxFont();
+    void whatFollowsALongResultShowsAsEver_data();
+    void whatFollowsALongResultShowsAsEver();
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
-    void calculate(const QStringList& inputs, bool months = true);
+    void calculate(const QStringList& inputs, bool months = true, const QStringList& messages = {});
     OutputBox* result(const char* name) const
     {
         return ui_.window->findChild<OutputBox*>(QLatin1String(name));
@@ -135,7 +245,7 @@ void TestResultBoxes::cleanup()
     QCOMPARE(unanswered, QStringList{});
 }
 
-void TestResultBoxes::calculate(const QStringList& inputs, bool months)
+void TestResultBoxes::calculate(const QStringList& inputs, bool months, const QStringList& messages)
 {
     if (!months)
         ui_.click("optYear");
@@ -146,7 +256,7 @@ void TestResultBoxes::calculate(const QStringList& inputs, bool months)
         ui_.typeInto(boxes[i], inputs[i]);
     }
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(), QStringList{});
+    QCOMPARE(ui_.messages->takeMessages(), messages);
 }
 
 void TestResultBoxes::ordinaryResultsKeepTheBoxFont_data()
@@ -204,6 +314,44 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
     QCOMPARE(output->toolTip(), shown);
 }
 
+void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting_data()
+{
+    // A result found for the font set-up the test runs in, leaving just so
+    // many pixels spare at the largest size where one does (-1: a pixel short).
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<bool>("atTheFloor"); // look at the floor size alone
+
+    QTest::newRow("not a pixel to spare: drawn at that size") << 0 << false;
+    QTest::newRow("a pixel short: drawn a size smaller") << -1 << false;
+    QTest::newRow("a pixel short at the floor: drawn with an ellipsis") << -1 << true;
+}
+
+void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting()
+{
+    QFETCH(int, spare);
+    QFETCH(bool, atTheFloor);
+
+    OutputBox* box = result("txtMotori");
+    int pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+    QString text = resultWithSpare(box, pixels, spare);
+    while (text.isEmpty() && pixels > kFloorPixels)
+        text = resultWithSpare(box, --pixels, spare);
+    if (text.isEmpty())
+        QSKIP("no result leaves that room at any size in this font set-up");
+    const QString at = QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
+    if (pixels < kBoxPixels)
+        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels + 1), text) < 0, qPrintable(at));
+    if (spare < 0 && pixels > kFloorPixels)
+        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels - 1), text) >= 0, qPrintable(at));
+
+    box->setText(text);
+    QVERIFY2(!inkAtTheLeftEdge(box), qPrintable(at));
+    QVERIFY2(!scrolls(box), qPrintable(at));
+    const bool elided = spare < 0 && pixels == kFloorPixels;
+    QCOMPARE(box->font().pixelSize(), spare >= 0 || elided ? pixels : pixels - 1);
+    QCOMPARE(box->isElided(), elided);
+}
+
 void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
@@ -217,6 +365,9 @@ void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
+        // The ellipsis and as much of the end as fits, where a line edit
+        // would draw them.
+        QCOMPARE(picture(box), asALineEditDraws(box, kEllipsis + shownTail(box, whole)));
 
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible);
@@ -246,6 +397,8 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
     QTest::newRow("the whole number: everything") << 0 << 0 << true << -1;
     QTest::newRow("the cents alone: the end alone") << -3 << 0 << false << 3;
     QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
+    QTest::newRow("the shown digits alone: the tail, not the ellipsis")
+        << kFirstShownDigit << 0 << false << -1;
 }
 
 void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
@@ -265,7 +418,9 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
     QCOMPARE(highlightedColumns(box), std::make_pair(-1, -1));
 
     const int length = int(box->text().size());
-    const int from = start < 0 ? length + start : start;
+    const int from = start == kFirstShownDigit ? length - int(shownTail(box, box->text()).size())
+                     : start < 0               ? length + start
+                                               : start;
     box->setSelection(from, length - fromEnd - from);
     const auto [first, last] = highlightedColumns(box);
     QVERIFY(first >= 0);
@@ -273,6 +428,9 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
     constexpr int kSlack = 3;
     if (lightsTheEllipsis)
         QVERIFY2(qAbs(first - left) <= kSlack,
+                 qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
+    else if (tailLit == -1) // from the first digit beside the ellipsis
+        QVERIFY2(qAbs(first - (left + ellipsis)) <= kSlack,
                  qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
     else
         QVERIFY2(first > left + ellipsis, qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
@@ -287,23 +445,78 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
 }
 
-void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
+void TestResultBoxes::aClickOrADragSelectsAsTheResultShows_data()
 {
-    calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
-    QVERIFY(box->isElided());
-    // Which hidden digits a drag over the tail would mean cannot be told.
-    const QRect area = textArea(box);
-    const QPoint from(area.right() - 30, area.center().y());
-    const QPoint to(area.right() - 5, area.center().y());
-    QTest::mousePress(box, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    QTest::mouseRelease(box, Qt::LeftButton, {}, to);
-    QCOMPARE(box->selectedText(), box->text());
-    QTest::mouseDClick(box, Qt::LeftButton, {}, to);
-    QCOMPARE(box->selectedText(), box->text());
+    // Pressed before one character and released before another, each
+    // counted from the end of the text.
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("fromEnd");
+    QTest::addColumn<int>("toEnd");
+    QTest::addColumn<bool>("wholeNumber");
+    QTest::addColumn<QString>("selected"); // where not the whole number
+
+    // Which hidden digits a gesture on the tail would mean cannot be told.
+    QTest::newRow("an elided result: a drag over the tail takes the whole number")
+        << kHugeInputs << "txtMotori" << Gesture::Drag << 0 << 3 << true << QString();
+    QTest::newRow("an elided result: a click takes the whole number")
+        << kHugeInputs << "txtMotori" << Gesture::Click << 3 << 3 << true << QString();
+    QTest::newRow("an elided result: a double click takes the whole number")
+        << kHugeInputs << "txtMotori" << Gesture::DoubleClick << 0 << 0 << true << QString();
+    // A result shown whole selects as any line edit does.
+    const QStringList worked = workedExamples().first().inputs;
+    QTest::newRow("109.13: a click selects nothing")
+        << worked << "txtBunki" << Gesture::Click << 0 << 0 << false << QString();
+    QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
+        << worked << "txtBunki" << Gesture::Drag << 0 << 4 << false << "9.13";
+    QTest::newRow("109.13: a drag inside selects the characters between")
+        << worked << "txtBunki" << Gesture::Drag << 2 << 4 << false << "9.";
+}
+
+void TestResultBoxes::aClickOrADragSelectsAsTheResultShows()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, box);
+    QFETCH(Gesture, gesture);
+    QFETCH(int, fromEnd);
+    QFETCH(int, toEnd);
+    QFETCH(bool, wholeNumber);
+    QFETCH(QString, selected);
+
+    calculate(inputs);
+    OutputBox* output = result(qPrintable(box));
+    output->repaint(); // as it is on screen before any click: it places the text there
+    const int length = int(output->text().size());
+    const QPoint from = pointBefore(output, length - fromEnd);
+    const QPoint to = pointBefore(output, length - toEnd);
+    switch (gesture) {
+    case Gesture::Click:
+        QTest::mouseClick(output, Qt::LeftButton, {}, from);
+        break;
+    case Gesture::DoubleClick:
+        QTest::mouseDClick(output, Qt::LeftButton, {}, from);
+        break;
+    case Gesture::Drag: {
+        QTest::mousePress(output, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, output->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(output, &move);
+        QTest::mouseRelease(output, Qt::LeftButton, {}, to);
+        break;
+    }
+    }
+    QCOMPARE(output->selectedText(), wholeNumber ? output->text() : selected);
+
+    // A screen reader is told of the same selection and reads the same text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(output);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QCOMPARE(text->selectionCount(), output->hasSelectedText() ? 1 : 0);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), output->selectedText());
 }
 
 void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
@@ -322,19 +535,44 @@ void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
         QCOMPARE(box->text(), text);
         QCOMPARE(box->toolTip(),
                  box->font().pixelSize() == kBoxPixels && !box->isElided() ? QString() : text);
+        QVERIFY2(
+            picture(box) ==
+                asALineEditDraws(box, box->isElided() ? kEllipsis + shownTail(box, text) : text),
+            qPrintable(at));
     }
 }
 
-void TestResultBoxes::aShortResultAfterALongOneReturnsToTheBoxFont()
+void TestResultBoxes::whatFollowsALongResultShowsAsEver_data()
 {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("results");
+
+    const WorkedExample& example = workedExamples().first();
+    QTest::newRow("a short result in the box font")
+        << example.inputs << QStringList{} << example.results;
+    // The boxes are emptied before the principal is read, and it is refused.
+    QTest::newRow("a refused principal: empty boxes, without tooltip or ellipsis")
+        << QStringList{"abc", "0.5", "1", "12", "1"} << QStringList{kNotANumber}
+        << QStringList(kResults.size(), QString());
+}
+
+void TestResultBoxes::whatFollowsALongResultShowsAsEver()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, results);
+
     calculate(kHugeInputs);
     QVERIFY(result("txtMotori")->isElided());
-    calculate(workedExamples().first().inputs);
-    for (const char* name : kResults) {
-        OutputBox* box = result(name);
+    calculate(inputs, true, messages);
+    for (int i = 0; i < int(kResults.size()); ++i) {
+        OutputBox* box = result(kResults[i]);
+        QCOMPARE(box->text(), results[i]);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(!box->isElided());
         QCOMPARE(box->toolTip(), QString());
+        QVERIFY2(picture(box) == asALineEditDraws(box, results[i]), kResults[i]);
     }
 }
 
