@@ -135,7 +135,17 @@ void OutputBox::changeEvent(QEvent* event)
     if (fitting_)
         return;
     if (event->type() == QEvent::FontChange) {
-        ownFont_ = font();
+        // A font the box inherits (its window's, the application's) arrives
+        // through the smaller size fitText() gave it, which stays set: the
+        // box's own size is still the one it had.
+        QFont incoming = font();
+        if (shrunkTo_ > 0 && incoming.pixelSize() == shrunkTo_) {
+            if (ownFont_.pixelSize() > 0)
+                incoming.setPixelSize(ownFont_.pixelSize());
+            else
+                incoming.setPointSizeF(ownFont_.pointSizeF());
+        }
+        ownFont_ = incoming;
         fitText();
     } else if (event->type() == QEvent::StyleChange) {
         fitText();
@@ -174,6 +184,7 @@ void OutputBox::fitText()
         // Nothing to measure; loading fonts here would only slow the start.
         if (font() != ownFont_)
             setFont(ownFont_);
+        shrunkTo_ = 0;
         setToolTip(QString());
         elided_ = false;
         hidden_ = 0;
@@ -188,6 +199,7 @@ void OutputBox::fitText()
 
     if (shown != font())
         setFont(shown);
+    shrunkTo_ = shown == ownFont_ ? 0 : shown.pixelSize();
     setToolTip(shown == ownFont_ && !elided ? QString() : whole);
 
     // How much of the text the ellipsis stands for: as little as leaves the

@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QTextLayout>
 
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -90,6 +92,8 @@ std::pair<int, int> inkedColumns(QLineEdit* box)
 }
 
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
+// A principal of thirteen digits, and a total of sixteen characters.
+const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
 const QString kEllipsis = QStringLiteral("\u2026");
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
@@ -183,6 +187,33 @@ QPoint pointBefore(QLineEdit* box, int position)
     return {area.right(), area.center().y()};
 }
 
+// Frames of another width than the desktop style's, as another style draws
+// them.
+class FrameStyle final : public QProxyStyle
+{
+public:
+    explicit FrameStyle(int width) : width_(width) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_DefaultFrameWidth ? width_
+                                              : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int width_;
+};
+
+enum class Change
+{
+    ThickerFrame,
+    ThinnerFrame,
+    OwnFont,
+    ApplicationFont,
+    Wider,
+    Narrower,
+};
+
 enum class Gesture
 {
     Click,
@@ -195,6 +226,7 @@ constexpr int kFirstShownDigit = std::numeric_limits<int>::min();
 
 } // namespace
 
+Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Gesture)
 
 class TestResultBoxes : public QObject
@@ -219,6 +251,8 @@ private slots:
     void everyLengthShowsWholeOrWithAnEllipsis();
     void whatFollowsALongResultShowsAsEver_data();
     void whatFollowsALongResultShowsAsEver();
+    void aLongResultFitsAgainAfterAChange_data();
+    void aLongResultFitsAgainAfterAChange();
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
@@ -229,11 +263,14 @@ private:
     }
 
     WindowFixture ui_;
+    QFont applicationFont_;
+    std::unique_ptr<QStyle> style_; // outlives the window that uses it
 };
 
 void TestResultBoxes::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    applicationFont_ = QApplication::font();
     ui_.open();
 }
 
@@ -241,6 +278,8 @@ void TestResultBoxes::cleanup()
 {
     const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
+    style_.reset();
+    QApplication::setFont(applicationFont_);
     QLocale::setDefault(QLocale::system());
     QCOMPARE(unanswered, QStringList{});
 }
@@ -486,7 +525,7 @@ void TestResultBoxes::aClickOrADragSelectsAsTheResultShows()
 
     calculate(inputs);
     OutputBox* output = result(qPrintable(box));
-    output->repaint(); // as it is on screen before any click: it places the text there
+    output->repaint(); // as on screen before any click: that places the text
     const int length = int(output->text().size());
     const QPoint from = pointBefore(output, length - fromEnd);
     const QPoint to = pointBefore(output, length - toEnd);
@@ -574,6 +613,77 @@ void TestResultBoxes::whatFollowsALongResultShowsAsEver()
         QCOMPARE(box->toolTip(), QString());
         QVERIFY2(picture(box) == asALineEditDraws(box, results[i]), kResults[i]);
     }
+}
+
+void TestResultBoxes::aLongResultFitsAgainAfterAChange_data()
+{
+    QTest::addColumn<Change>("change");
+
+    QTest::newRow("a style with thicker frames") << Change::ThickerFrame;
+    QTest::newRow("back to the desktop style's thinner frames") << Change::ThinnerFrame;
+    QTest::newRow("a larger font for the box") << Change::OwnFont;
+    QTest::newRow("a new desktop font, as it reaches the window") << Change::ApplicationFont;
+    QTest::newRow("a wider box") << Change::Wider;
+    QTest::newRow("a narrower box") << Change::Narrower;
+}
+
+void TestResultBoxes::aLongResultFitsAgainAfterAChange()
+{
+    QFETCH(Change, change);
+
+    OutputBox* box = result("txtMotori");
+    style_ = std::make_unique<FrameStyle>(4);
+    if (change == Change::ThinnerFrame)
+        box->setStyle(style_.get());
+    calculate(kThirteenDigits);
+    const QString text = box->text();
+    int ownPixels = kBoxPixels;
+    switch (change) {
+    case Change::ThickerFrame:
+        box->setStyle(style_.get());
+        break;
+    case Change::ThinnerFrame:
+        box->setStyle(nullptr);
+        break;
+    case Change::OwnFont:
+        ownPixels = kBoxPixels + 4;
+        box->setFont(atPixels(box->font(), ownPixels));
+        break;
+    case Change::ApplicationFont: {
+        QFont desktop(QStringLiteral("Serif"));
+        desktop.setPointSize(11);
+        QApplication::setFont(desktop);
+        // What Qt sends the windows once its event loop runs.
+        QEvent event(QEvent::ApplicationFontChange);
+        QApplication::sendEvent(ui_.window.get(), &event);
+        break;
+    }
+    case Change::Wider:
+        box->resize(box->width() + 40, box->height());
+        break;
+    case Change::Narrower:
+        box->resize(box->width() - 30, box->height());
+        break;
+    }
+    QVERIFY(!inkAtTheLeftEdge(box));
+    QVERIFY(!scrolls(box));
+
+    // Shown as the same text is when it is written after the change.
+    const int pixels = box->font().pixelSize();
+    const bool elided = box->isElided();
+    const QString toolTip = box->toolTip();
+    const QImage drawn = picture(box);
+    box->setText(QString());
+    box->setText(text);
+    QCOMPARE(pixels, box->font().pixelSize());
+    QCOMPARE(elided, box->isElided());
+    QCOMPARE(toolTip, box->toolTip());
+    QVERIFY(drawn == picture(box));
+
+    // The box's own size is still its own.
+    box->setText(QStringLiteral("0.50"));
+    QCOMPARE(box->font().pixelSize(), ownPixels);
+    QCOMPARE(box->toolTip(), QString());
 }
 
 void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
