@@ -326,7 +326,7 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("shown");
 
-    const QStringList huge = {"9999999999", "0.01", "1", "12", "1"};
+    const QStringList& huge = kThirteenDigits;
     QTest::newRow("a principal of thirteen digits") << huge << "txtGan"
                                                     << "1000000000000";
     QTest::newRow("interest that a scrolled box showed as 000000000.00") << huge << "txtRisoku"
