@@ -139,12 +139,8 @@ void OutputBox::changeEvent(QEvent* event)
         // through the smaller size fitText() gave it, which stays set: the
         // box's own size is still the one it had.
         QFont incoming = font();
-        if (shrunkTo_ > 0 && incoming.pixelSize() == shrunkTo_) {
-            if (ownFont_.pixelSize() > 0)
-                incoming.setPixelSize(ownFont_.pixelSize());
-            else
-                incoming.setPointSizeF(ownFont_.pointSizeF());
-        }
+        if (shrunkTo_ > 0 && incoming.pixelSize() == shrunkTo_)
+            incoming.setPixelSize(pixelSizeOf(ownFont_));
         ownFont_ = incoming;
         fitText();
     } else if (event->type() == QEvent::StyleChange) {
