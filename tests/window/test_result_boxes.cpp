@@ -133,8 +133,9 @@ QString shownTail(const QLineEdit* box, const QString& text)
     return text.right(shown);
 }
 
-// What a plain line edit in the box's place, with its font, draws for text.
-QImage asALineEditDraws(QLineEdit* box, const QString& text)
+// What a plain line edit in the box's place, with its font, draws for text
+// with the characters from selectFrom to selectTo selected.
+QImage asALineEditDraws(QLineEdit* box, const QString& text, int selectFrom = 0, int selectTo = 0)
 {
     QLineEdit edit(box->parentWidget());
     edit.setStyle(box->style());
@@ -144,6 +145,8 @@ QImage asALineEditDraws(QLineEdit* box, const QString& text)
     edit.setAlignment(box->alignment());
     edit.setReadOnly(true);
     edit.setText(text);
+    if (selectTo > selectFrom)
+        edit.setSelection(selectFrom, selectTo - selectFrom);
     edit.show();
     return picture(&edit);
 }
@@ -214,11 +217,16 @@ enum class Change
     Narrower,
 };
 
+// What the user does, by mouse or through a screen reader.
 enum class Gesture
 {
     Click,
     Drag,
     DoubleClick,
+    ReaderSelects,
+    ReaderAddsASelection,
+    ReaderClearsTheSelection,
+    ReaderMovesTheCaret,
 };
 
 // Where a selection starts: at the first digit an elided box shows.
@@ -246,8 +254,8 @@ private slots:
     void resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText();
     void theSelectionOfAnElidedResultShowsWhereItIs_data();
     void theSelectionOfAnElidedResultShowsWhereItIs();
-    void aClickOrADragSelectsAsTheResultShows_data();
-    void aClickOrADragSelectsAsTheResultShows();
+    void aClickADragOrAScreenReaderSelectsAsTheResultShows_data();
+    void aClickADragOrAScreenReaderSelectsAsTheResultShows();
     void everyLengthShowsWholeOrWithAnEllipsis();
     void whatFollowsALongResultShowsAsEver_data();
     void whatFollowsALongResultShowsAsEver();
@@ -482,9 +490,18 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
     else
         QVERIFY2(qAbs(first - (right - cents)) <= kSlack && qAbs(last - right) <= kSlack,
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+
+    // Drawn as a line edit draws the ellipsis and the tail with those of them
+    // selected: a run from the ellipsis on, or one that ends with the tail.
+    const QString tail = shownTail(box, box->text());
+    const int shown = 1 + int(tail.size());
+    const int lit = tailLit == -1 ? shown - 1 : tailLit == -2 ? shown - 4 : tailLit;
+    QVERIFY(picture(box) == asALineEditDraws(box, kEllipsis + tail,
+                                             lightsTheEllipsis ? 0 : shown - lit,
+                                             lightsTheEllipsis ? 1 + lit : shown));
 }
 
-void TestResultBoxes::aClickOrADragSelectsAsTheResultShows_data()
+void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
 {
     // Pressed before one character and released before another, each
     // counted from the end of the text.
@@ -511,9 +528,18 @@ void TestResultBoxes::aClickOrADragSelectsAsTheResultShows_data()
         << worked << "txtBunki" << Gesture::Drag << 0 << 4 << false << "9.13";
     QTest::newRow("109.13: a drag inside selects the characters between")
         << worked << "txtBunki" << Gesture::Drag << 2 << 4 << false << "9.";
+    QTest::newRow("109.13: a screen reader selects the characters it names")
+        << worked << "txtBunki" << Gesture::ReaderSelects << 4 << 2 << false << "9.";
+    QTest::newRow("109.13: a screen reader adds a selection of them")
+        << worked << "txtBunki" << Gesture::ReaderAddsASelection << 4 << 2 << false << "9.";
+    QTest::newRow("109.13: a screen reader takes the whole number's selection away")
+        << worked << "txtBunki" << Gesture::ReaderClearsTheSelection << 0 << 0 << false
+        << QString();
+    QTest::newRow("109.13: a screen reader moves the caret")
+        << worked << "txtBunki" << Gesture::ReaderMovesTheCaret << 0 << 3 << false << QString();
 }
 
-void TestResultBoxes::aClickOrADragSelectsAsTheResultShows()
+void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QString, box);
@@ -526,6 +552,9 @@ void TestResultBoxes::aClickOrADragSelectsAsTheResultShows()
     calculate(inputs);
     OutputBox* output = result(qPrintable(box));
     output->repaint(); // as on screen before any click: that places the text
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(output);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface* text = accessible->textInterface();
     const int length = int(output->text().size());
     const QPoint from = pointBefore(output, length - fromEnd);
     const QPoint to = pointBefore(output, length - toEnd);
@@ -544,18 +573,37 @@ void TestResultBoxes::aClickOrADragSelectsAsTheResultShows()
         QTest::mouseRelease(output, Qt::LeftButton, {}, to);
         break;
     }
+    case Gesture::ReaderSelects:
+        text->setSelection(0, length - fromEnd, length - toEnd);
+        break;
+    case Gesture::ReaderAddsASelection:
+        text->addSelection(length - fromEnd, length - toEnd);
+        break;
+    case Gesture::ReaderClearsTheSelection:
+        output->selectAll();
+        text->removeSelection(0);
+        break;
+    case Gesture::ReaderMovesTheCaret:
+        text->setCursorPosition(length - toEnd);
+        break;
     }
     QCOMPARE(output->selectedText(), wholeNumber ? output->text() : selected);
+    QCOMPARE(output->cursorPosition(), wholeNumber ? length : length - toEnd);
 
-    // A screen reader is told of the same selection and reads the same text.
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(output);
-    QVERIFY(accessible && accessible->textInterface());
-    QAccessibleTextInterface* text = accessible->textInterface();
+    // A screen reader is told of the same selection and caret, reads the same
+    // text, and knows it can select it but not edit it.
     QCOMPARE(text->selectionCount(), output->hasSelectedText() ? 1 : 0);
     int start = -1;
     int end = -1;
     text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end),
+             output->hasSelectedText()
+                 ? std::make_pair(output->selectionStart(), output->selectionEnd())
+                 : std::make_pair(0, 0));
     QCOMPARE(text->text(start, end), output->selectedText());
+    QCOMPARE(text->cursorPosition(), output->cursorPosition());
+    const QAccessible::State state = accessible->state();
+    QVERIFY(state.readOnly && !state.editable && state.selectableText);
 }
 
 void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
