@@ -83,6 +83,8 @@ void TestNumberConversions::toSingleReadsNumbers_data()
     QTest::newRow("full-width digits in ideographic blanks") << "\u3000１２\u3000" << 12.0f;
     QTest::newRow("digit grouping in the right places") << "1,000,000" << 1000000.0f;
     QTest::newRow("the largest single") << "3.4028234e38" << FLT_MAX;
+    QTest::newRow("a pasted number with eighty leading zeros")
+        << QString(80, u'0') + "12.5" << 12.5f;
     QTest::newRow("below the smallest single reads as zero") << "1e-50" << 0.0f;
 }
 
