@@ -2,6 +2,7 @@
 #include "tests/window/window_fixture.h"
 #include "window/system_colours.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
@@ -248,6 +249,11 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     QTest::keyClicks(principal, "123");
     QTest::keyClick(principal, Qt::Key_Backspace);
     QCOMPARE(principal->text(), "9090.91");
+    // A screen reader is told so, and that the input boxes take typing.
+    QVERIFY(QAccessible::queryAccessibleInterface(principal)->state().readOnly);
+    const QAccessible::State input =
+        QAccessible::queryAccessibleInterface(ui_.box("txtEn"))->state();
+    QVERIFY(input.editable && !input.readOnly);
 
     QApplication::clipboard()->clear();
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);

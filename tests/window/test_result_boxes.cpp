@@ -178,16 +178,18 @@ QString resultWithSpare(const QLineEdit* box, int pixels, int spare)
 }
 
 // The point of the box where a click puts the cursor before the character
-// at position.
+// at position, or as near to it as any point of the box does.
 QPoint pointBefore(QLineEdit* box, int position)
 {
     const QRect area = textArea(box);
+    QPoint nearest = area.center();
     for (int x = area.left(); x <= area.right(); ++x) {
         const QPoint point(x, area.center().y());
-        if (box->cursorPositionAt(point) == position)
-            return point;
+        if (qAbs(box->cursorPositionAt(point) - position) <
+            qAbs(box->cursorPositionAt(nearest) - position))
+            nearest = point;
     }
-    return {area.right(), area.center().y()};
+    return nearest;
 }
 
 // Frames of another width than the desktop style's, as another style draws
@@ -215,6 +217,7 @@ enum class Change
     ApplicationFont,
     Wider,
     Narrower,
+    Taller,
 };
 
 // What the user does, by mouse or through a screen reader.
@@ -441,6 +444,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
     QTest::addColumn<int>("tailLit"); // shown characters lit after the ellipsis; -1: all
 
     QTest::newRow("inside the hidden head: the ellipsis alone") << 0 << 30 << true << 0;
+    QTest::newRow("the first digit alone: the ellipsis alone") << 0 << 41 << true << 0;
     QTest::newRow("the whole number: everything") << 0 << 0 << true << -1;
     QTest::newRow("the cents alone: the end alone") << -3 << 0 << false << 3;
     QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
@@ -516,6 +520,8 @@ void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
     // Which hidden digits a gesture on the tail would mean cannot be told.
     QTest::newRow("an elided result: a drag over the tail takes the whole number")
         << kHugeInputs << "txtMotori" << Gesture::Drag << 0 << 3 << true << QString();
+    QTest::newRow("an elided result: a drag from the end to the ellipsis takes the whole number")
+        << kHugeInputs << "txtMotori" << Gesture::Drag << 0 << 40 << true << QString();
     QTest::newRow("an elided result: a click takes the whole number")
         << kHugeInputs << "txtMotori" << Gesture::Click << 3 << 3 << true << QString();
     QTest::newRow("an elided result: a double click takes the whole number")
@@ -526,6 +532,8 @@ void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
         << worked << "txtBunki" << Gesture::Click << 0 << 0 << false << QString();
     QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
         << worked << "txtBunki" << Gesture::Drag << 0 << 4 << false << "9.13";
+    QTest::newRow("109.13: a double click selects the digits it is on, as in any line edit")
+        << worked << "txtBunki" << Gesture::DoubleClick << 5 << 3 << false << "109";
     QTest::newRow("109.13: a drag inside selects the characters between")
         << worked << "txtBunki" << Gesture::Drag << 2 << 4 << false << "9.";
     QTest::newRow("109.13: a screen reader selects the characters it names")
@@ -666,24 +674,30 @@ void TestResultBoxes::whatFollowsALongResultShowsAsEver()
 void TestResultBoxes::aLongResultFitsAgainAfterAChange_data()
 {
     QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("inputs");
 
-    QTest::newRow("a style with thicker frames") << Change::ThickerFrame;
-    QTest::newRow("back to the desktop style's thinner frames") << Change::ThinnerFrame;
-    QTest::newRow("a larger font for the box") << Change::OwnFont;
-    QTest::newRow("a new desktop font, as it reaches the window") << Change::ApplicationFont;
-    QTest::newRow("a wider box") << Change::Wider;
-    QTest::newRow("a narrower box") << Change::Narrower;
+    QTest::newRow("a style with thicker frames") << Change::ThickerFrame << kThirteenDigits;
+    QTest::newRow("back to the desktop style's thinner frames")
+        << Change::ThinnerFrame << kThirteenDigits;
+    QTest::newRow("a larger font for the box") << Change::OwnFont << kThirteenDigits;
+    QTest::newRow("a new desktop font, as it reaches the window")
+        << Change::ApplicationFont << kThirteenDigits;
+    QTest::newRow("a wider box") << Change::Wider << kThirteenDigits;
+    QTest::newRow("a narrower box") << Change::Narrower << kThirteenDigits;
+    // The other half pixel of centring the tail, as a line edit centres text.
+    QTest::newRow("a box a pixel taller, with an elided result") << Change::Taller << kHugeInputs;
 }
 
 void TestResultBoxes::aLongResultFitsAgainAfterAChange()
 {
     QFETCH(Change, change);
+    QFETCH(QStringList, inputs);
 
     OutputBox* box = result("txtMotori");
     style_ = std::make_unique<FrameStyle>(4);
     if (change == Change::ThinnerFrame)
         box->setStyle(style_.get());
-    calculate(kThirteenDigits);
+    calculate(inputs);
     const QString text = box->text();
     int ownPixels = kBoxPixels;
     switch (change) {
@@ -712,9 +726,14 @@ void TestResultBoxes::aLongResultFitsAgainAfterAChange()
     case Change::Narrower:
         box->resize(box->width() - 30, box->height());
         break;
+    case Change::Taller:
+        box->resize(box->width(), box->height() + 1);
+        break;
     }
     QVERIFY(!inkAtTheLeftEdge(box));
     QVERIFY(!scrolls(box));
+    QVERIFY(picture(box) ==
+            asALineEditDraws(box, box->isElided() ? kEllipsis + shownTail(box, text) : text));
 
     // Shown as the same text is when it is written after the change.
     const int pixels = box->font().pixelSize();
