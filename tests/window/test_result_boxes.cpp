@@ -557,8 +557,11 @@ void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows()
     QFETCH(bool, wholeNumber);
     QFETCH(QString, selected);
 
-    calculate(inputs);
     OutputBox* output = result(qPrintable(box));
+    // Clicked into before, while empty, as a user does: the line edit keeps
+    // where that press was.
+    QTest::mouseClick(output, Qt::LeftButton);
+    calculate(inputs);
     output->repaint(); // as on screen before any click: that places the text
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(output);
     QVERIFY(accessible && accessible->textInterface());
