@@ -19,7 +19,7 @@ const QString kNotANumber = QStringLiteral("数字以外は入力できません
 
 } // namespace
 
-class TestCalculate : public QObject
+class TestBreakEven : public QObject
 {
     Q_OBJECT
 
@@ -50,7 +50,7 @@ private:
     RecordingView view_;
 };
 
-void TestCalculate::init()
+void TestBreakEven::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     state_ = CalculatorState{};
@@ -58,7 +58,7 @@ void TestCalculate::init()
     view_ = RecordingView{};
 }
 
-void TestCalculate::fill(bool months, const QStringList& inputs)
+void TestBreakEven::fill(bool months, const QStringList& inputs)
 {
     state_.blnMonthMode = months;
     view_.type(BoxId::txtEn, inputs.value(0));
@@ -72,7 +72,7 @@ void TestCalculate::fill(bool months, const QStringList& inputs)
         view_.type(box, QStringLiteral("old"));
 }
 
-QStringList TestCalculate::resultTexts() const
+QStringList TestBreakEven::resultTexts() const
 {
     QStringList texts;
     for (const BoxId box : kResults)
@@ -80,7 +80,7 @@ QStringList TestCalculate::resultTexts() const
     return texts;
 }
 
-void TestCalculate::completeCalculationShowsEveryResult_data()
+void TestBreakEven::completeCalculationShowsEveryResult_data()
 {
     addWorkedExampleRows();
 
@@ -112,7 +112,7 @@ void TestCalculate::completeCalculationShowsEveryResult_data()
     // clang-format on
 }
 
-void TestCalculate::completeCalculationShowsEveryResult()
+void TestBreakEven::completeCalculationShowsEveryResult()
 {
     QFETCH(bool, months);
     QFETCH(QStringList, inputs);
@@ -126,7 +126,7 @@ void TestCalculate::completeCalculationShowsEveryResult()
     QCOMPARE(view_.log().filter(QRegularExpression("^setFocus ")), QStringList{});
 }
 
-void TestCalculate::resultsAreWrittenInOrderAfterBeingEmptied()
+void TestBreakEven::resultsAreWrittenInOrderAfterBeingEmptied()
 {
     fill(true, {"1000000", "110", "1", "12", "1"});
     calculate(state_, view_);
@@ -140,7 +140,7 @@ void TestCalculate::resultsAreWrittenInOrderAfterBeingEmptied()
     QCOMPARE(view_.log(), expected);
 }
 
-void TestCalculate::retainedFiguresHoldTheLastCalculation()
+void TestBreakEven::retainedFiguresHoldTheLastCalculation()
 {
     fill(true, {"1000000", "110", "1.5", "12.4", "1"});
     calculate(state_, view_);
@@ -160,7 +160,7 @@ void TestCalculate::retainedFiguresHoldTheLastCalculation()
     QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{0});
 }
 
-void TestCalculate::principalShowsItsGeneralText_data()
+void TestBreakEven::principalShowsItsGeneralText_data()
 {
     QTest::addColumn<QString>("yen");
     QTest::addColumn<QString>("tts");
@@ -184,7 +184,7 @@ void TestCalculate::principalShowsItsGeneralText_data()
                                                                      << "909090900";
 }
 
-void TestCalculate::principalShowsItsGeneralText()
+void TestBreakEven::principalShowsItsGeneralText()
 {
     QFETCH(QString, yen);
     QFETCH(QString, tts);
@@ -196,7 +196,7 @@ void TestCalculate::principalShowsItsGeneralText()
     QCOMPARE(view_.text(BoxId::txtGan), principal);
 }
 
-void TestCalculate::stopsAtTheFirstProblem_data()
+void TestBreakEven::stopsAtTheFirstProblem_data()
 {
     QTest::addColumn<bool>("months");
     QTest::addColumn<QStringList>("inputs");
@@ -272,7 +272,7 @@ void TestCalculate::stopsAtTheFirstProblem_data()
     // clang-format on
 }
 
-void TestCalculate::stopsAtTheFirstProblem()
+void TestBreakEven::stopsAtTheFirstProblem()
 {
     QFETCH(bool, months);
     QFETCH(QStringList, inputs);
@@ -303,7 +303,7 @@ void TestCalculate::stopsAtTheFirstProblem()
                         [](const QString& line) { return line.startsWith("setFocus "); }));
 }
 
-void TestCalculate::pressingTwiceWritesTheSameTexts()
+void TestBreakEven::pressingTwiceWritesTheSameTexts()
 {
     fill(false, {"1000000", "115.5", "2.5", "3", "1"});
     calculate(state_, view_);
@@ -313,7 +313,7 @@ void TestCalculate::pressingTwiceWritesTheSameTexts()
     QCOMPARE(view_.log(), first);
 }
 
-void TestCalculate::theLocaleReadsAndWritesTheNumbers_data()
+void TestBreakEven::theLocaleReadsAndWritesTheNumbers_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("inputs");
@@ -332,7 +332,7 @@ void TestCalculate::theLocaleReadsAndWritesTheNumbers_data()
     // clang-format on
 }
 
-void TestCalculate::theLocaleReadsAndWritesTheNumbers()
+void TestBreakEven::theLocaleReadsAndWritesTheNumbers()
 {
     QFETCH(QString, locale);
     QFETCH(QStringList, inputs);
@@ -345,5 +345,5 @@ void TestCalculate::theLocaleReadsAndWritesTheNumbers()
     QCOMPARE(resultTexts(), results);
 }
 
-QTEST_GUILESS_MAIN(TestCalculate)
-#include "test_calculate.moc"
+QTEST_GUILESS_MAIN(TestBreakEven)
+#include "test_break_even.moc"

@@ -91,7 +91,7 @@ const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 
 } // namespace
 
-class TestResultBoxes : public QObject
+class TestOutputBox : public QObject
 {
     Q_OBJECT
 
@@ -121,13 +121,13 @@ private:
     WindowFixture ui_;
 };
 
-void TestResultBoxes::init()
+void TestOutputBox::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ui_.open();
 }
 
-void TestResultBoxes::cleanup()
+void TestOutputBox::cleanup()
 {
     const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
@@ -135,7 +135,7 @@ void TestResultBoxes::cleanup()
     QCOMPARE(unanswered, QStringList{});
 }
 
-void TestResultBoxes::calculate(const QStringList& inputs, bool months)
+void TestOutputBox::calculate(const QStringList& inputs, bool months)
 {
     if (!months)
         ui_.click("optYear");
@@ -149,12 +149,12 @@ void TestResultBoxes::calculate(const QStringList& inputs, bool months)
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont_data()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont_data()
 {
     addWorkedExampleRows();
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont()
 {
     QFETCH(bool, months);
     QFETCH(QStringList, inputs);
@@ -171,7 +171,7 @@ void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
     }
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole_data()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("box");
@@ -186,7 +186,7 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole_data()
                                                                         << "1007999975424.00";
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QString, box);
@@ -204,7 +204,7 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
     QCOMPARE(output->toolTip(), shown);
 }
 
-void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
+void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
     calculate(kHugeInputs);
@@ -233,7 +233,7 @@ void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
     QCOMPARE(result("txtBunki")->font().pixelSize(), kBoxPixels);
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs_data()
 {
     // Where the highlight starts and ends: at the ellipsis, which stands for
     // the hidden head, or inside the shown tail, counted from the end.
@@ -248,7 +248,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
     QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
 {
     QFETCH(int, start);
     QFETCH(int, fromEnd);
@@ -287,7 +287,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
 }
 
-void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
+void TestOutputBox::aDragOverAnElidedResultTakesTheWholeNumber()
 {
     calculate(kHugeInputs);
     OutputBox* box = result("txtMotori");
@@ -306,7 +306,7 @@ void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
     QCOMPARE(box->selectedText(), box->text());
 }
 
-void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
+void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
 {
     // Every length from one digit to beyond the largest single, so that the
     // step from one font size to the next and the step to the ellipsis are
@@ -325,7 +325,7 @@ void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
     }
 }
 
-void TestResultBoxes::aShortResultAfterALongOneReturnsToTheBoxFont()
+void TestOutputBox::aShortResultAfterALongOneReturnsToTheBoxFont()
 {
     calculate(kHugeInputs);
     QVERIFY(result("txtMotori")->isElided());
@@ -338,7 +338,7 @@ void TestResultBoxes::aShortResultAfterALongOneReturnsToTheBoxFont()
     }
 }
 
-void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
+void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
 {
     const QString typed(40, u'9');
     ui_.typeInto("txtEn", typed);
@@ -349,5 +349,5 @@ void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
     QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
 }
 
-QTEST_MAIN(TestResultBoxes)
-#include "test_result_boxes.moc"
+QTEST_MAIN(TestOutputBox)
+#include "test_output_box.moc"
