@@ -14,7 +14,8 @@
 #include <vector>
 
 class QAbstractButton;
-struct ControlSpec;
+enum class Command;
+struct ControlRow;
 
 class CalculatorWindow final : public QWidget
 {
@@ -34,7 +35,7 @@ protected:
 
 private:
     void buildControls();
-    void connectCommands();
+    void connectCommand(QAbstractButton* button, Command command);
     void fitLabels();
     void finishFirstShow();
 
@@ -42,6 +43,6 @@ private:
     ControlsView view_;
     QAbstractButton* optMonth_ = nullptr;
     QAbstractButton* optYear_ = nullptr;
-    std::vector<std::pair<const ControlSpec*, QWidget*>> labels_;
+    std::vector<std::pair<const ControlRow*, QWidget*>> labels_;
     bool labelsFitted_ = false;
 };
