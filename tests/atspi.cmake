@@ -36,5 +36,5 @@ function(add_atspi_test name script)
         set_tests_properties("${name}" PROPERTIES PASS_REGULAR_EXPRESSION "^$")
     endif()
     set_tests_properties("${name}" PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
-        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility;PYTHONDONTWRITEBYTECODE=1")
+        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility:${PROJECT_SOURCE_DIR}/tests/support;PYTHONDONTWRITEBYTECODE=1")
 endfunction()

@@ -1,3 +1,9 @@
+// The layout written out a second time, on purpose: apart from
+// window/control_table.json, this is the one place that states where every
+// control stands, what it says and where it comes in the tab order, by hand,
+// so that a slip in either shows up here. Every other test reads the layout
+// from the JSON.
+
 #include "tests/window/window_fixture.h"
 
 #include <QAccessible>
@@ -9,8 +15,7 @@
 
 namespace {
 
-// The window as drawn, in twips, kept apart from the window's own table so
-// that a slip in either one shows up here.
+// The window as drawn, in twips.
 struct Drawn
 {
     const char* name;

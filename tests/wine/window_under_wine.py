@@ -9,40 +9,20 @@ import subprocess
 import sys
 from pathlib import Path
 
+from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
                          wait_until, wine_environment, worked_examples)
 
-TWIPS_PER_PIXEL = 15
-
-# Controls the test touches, in twips from the client area's top-left corner.
-CONTROLS = {
-    "txtEn": (240, 480, 1815, 360),
-    "txtTTS": (240, 1300, 1095, 360),
-    "txtRiritsu": (240, 2040, 1455, 360),
-    "txtMonth": (480, 2830, 495, 360),
-    "txtYear": (1680, 2830, 495, 360),
-    "txtTesu": (240, 3600, 1815, 360),
-    "txtGan": (2640, 480, 1815, 360),
-    "txtRisoku": (2640, 1300, 1815, 360),
-    "txtMotori": (2640, 2040, 1815, 360),
-    "txtBunki": (2640, 2830, 1815, 360),
-    "txtTTM": (2640, 3600, 1815, 360),
-    "Command1": (240, 4200, 1000, 375),
-    "cmdEnd": (1320, 4200, 1000, 375),
-    "cndSum": (2640, 4200, 2040, 375),
-    "optMonth": (225, 2900, 255, 255),
-    "optYear": (1420, 2900, 255, 255),
-}
 RESULT_BOXES = ["txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"]
 PROMPT_TITLE = "入力エラー"
 
 
 class Window:
-    def __init__(self, x, window, scale):
-        self.x, self.id, self.scale = x, window, scale
+    def __init__(self, x, window, table, scale):
+        self.x, self.id, self.table, self.scale = x, window, table, scale
 
     def rect(self, name):
-        return tuple(round(v * self.scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
+        return self.table.device_rect(name, self.scale)
 
     def inside(self, name):
         """The box without its frame, where only the text is drawn."""
@@ -118,6 +98,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
     parser.add_argument("--dpi", type=int, required=True)
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
     args = parser.parse_args()
@@ -125,7 +106,8 @@ def main():
         return SKIP
 
     scale = args.dpi / 96
-    expected = (round(325 * scale), round(314 * scale))
+    table = ControlTable(args.control_table)
+    expected = table.client_size(scale)
     shot = Path(args.screenshot)
     shot.parent.mkdir(parents=True, exist_ok=True)
     failures = []
@@ -151,8 +133,8 @@ def main():
         x.screenshot(window, shot)
         print(f"saved {shot}")
 
-        win = Window(x, window, scale)
-        empty = {box: win.pixels(box) for box in CONTROLS if box.startswith("txt")}
+        win = Window(x, window, table, scale)
+        empty = {box: win.pixels(box) for box in table.names("input", "output")}
 
         # With every box empty, 計算 asks for the yen principal first.
         win.click("cndSum")
