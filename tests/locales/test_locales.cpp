@@ -4,6 +4,8 @@
 // library has no data for the locale; some rows give the C library its data
 // too, built privately with localedef, to show that this changes nothing.
 
+#include "tests/support/worked_examples.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,18 +15,23 @@
 
 namespace {
 
-// The years example: 1000000 yen at 115.5, 2.5 % for 3 years, commission 1.
+// The years example, whose figures have decimals and run past a thousand, in
+// the given decimal separator; the inputs as locale_session takes them.
+QStringList withDecimalPoint(QStringList texts, const QString& point)
+{
+    for (QString& text : texts)
+        text.replace(u'.', point);
+    return texts;
+}
+
 QStringList yearsInputs(const QString& point)
 {
-    return {"optYear", "1000000", "115" + point + "5", "2" + point + "5", "3", "1"};
+    return QStringList{"years"} + withDecimalPoint(workedExample(Unit::Years).inputs, point);
 }
 
 QStringList yearsResults(const QString& point)
 {
-    QStringList results = {"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    for (QString& result : results)
-        result.replace(u'.', point);
-    return results;
+    return withDecimalPoint(workedExample(Unit::Years).results, point);
 }
 
 const QString kNotANumber =
@@ -190,10 +197,9 @@ void TestLocales::startsAndCalculates()
 
     QCOMPARE(seen["system"], systemName);
     QCOMPARE(seen["decimal"], decimal);
-    const QStringList boxes = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
     QStringList shown;
-    for (const QString& box : boxes)
-        shown << seen[box];
+    for (const BoxId box : kResultBoxes)
+        shown << seen[boxName(box).toString()];
     QCOMPARE(shown, results);
     QCOMPARE(shownMessages, messages);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::array kResults = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
 constexpr int kBoxPixels = 16;   // 12 points, bold
 constexpr int kFloorPixels = 11; // 8 points
 
@@ -112,11 +111,8 @@ private slots:
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
-    void calculate(const QStringList& inputs, bool months = true);
-    OutputBox* result(const char* name) const
-    {
-        return ui_.window->findChild<OutputBox*>(QLatin1String(name));
-    }
+    void calculate(const QStringList& inputs, Unit unit = Unit::Months);
+    OutputBox* result(BoxId box) const { return qobject_cast<OutputBox*>(ui_.box(box)); }
 
     WindowFixture ui_;
 };
@@ -129,22 +125,13 @@ void TestOutputBox::init()
 
 void TestOutputBox::cleanup()
 {
-    const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(unanswered, QStringList{});
 }
 
-void TestOutputBox::calculate(const QStringList& inputs, bool months)
+void TestOutputBox::calculate(const QStringList& inputs, Unit unit)
 {
-    if (!months)
-        ui_.click("optYear");
-    const char* boxes[] = {"txtEn", "txtTTS", "txtRiritsu", months ? "txtMonth" : "txtYear",
-                           "txtTesu"};
-    for (int i = 0; i < inputs.size(); ++i) {
-        ui_.box(boxes[i])->clear();
-        ui_.typeInto(boxes[i], inputs[i]);
-    }
+    ui_.enter(inputs, unit);
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
 }
@@ -156,14 +143,14 @@ void TestOutputBox::ordinaryResultsKeepTheBoxFont_data()
 
 void TestOutputBox::ordinaryResultsKeepTheBoxFont()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
 
-    calculate(inputs, months);
-    for (int i = 0; i < int(kResults.size()); ++i) {
-        OutputBox* box = result(kResults[i]);
-        QCOMPARE(box->text(), results[i]);
+    calculate(inputs, unit);
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+        OutputBox* box = result(kResultBoxes[i]);
+        QCOMPARE(box->text(), results[qsizetype(i)]);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(box->font().bold());
         QVERIFY(!box->isElided());
@@ -174,26 +161,25 @@ void TestOutputBox::ordinaryResultsKeepTheBoxFont()
 void TestOutputBox::longResultsAreDrawnSmallerAndWhole_data()
 {
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxId>("box");
     QTest::addColumn<QString>("shown");
 
     const QStringList huge = {"9999999999", "0.01", "1", "12", "1"};
-    QTest::newRow("a principal of thirteen digits") << huge << "txtGan"
-                                                    << "1000000000000";
-    QTest::newRow("interest that a scrolled box showed as 000000000.00") << huge << "txtRisoku"
-                                                                         << "8000000000.00";
-    QTest::newRow("a total that a scrolled box showed as 999975424.00") << huge << "txtMotori"
-                                                                        << "1007999975424.00";
+    QTest::newRow("a principal of thirteen digits") << huge << BoxId::txtGan << "1000000000000";
+    QTest::newRow("interest that a scrolled box showed as 000000000.00")
+        << huge << BoxId::txtRisoku << "8000000000.00";
+    QTest::newRow("a total that a scrolled box showed as 999975424.00")
+        << huge << BoxId::txtMotori << "1007999975424.00";
 }
 
 void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 {
     QFETCH(QStringList, inputs);
-    QFETCH(QString, box);
+    QFETCH(BoxId, box);
     QFETCH(QString, shown);
 
     calculate(inputs);
-    OutputBox* output = result(qPrintable(box));
+    OutputBox* output = result(box);
     QCOMPARE(output->text(), shown);
     QVERIFY(!inkAtTheLeftEdge(output));
     QVERIFY(!scrolls(output));
@@ -208,12 +194,13 @@ void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
     calculate(kHugeInputs);
-    for (const char* name : {"txtRisoku", "txtMotori"}) {
-        OutputBox* box = result(name);
+    for (const BoxId id : {BoxId::txtRisoku, BoxId::txtMotori}) {
+        OutputBox* box = result(id);
+        const QByteArray name = boxName(id).toLatin1();
         const QString whole = box->text();
         QVERIFY2(whole.size() > 30 && whole.endsWith(".00"), qPrintable(whole));
-        QVERIFY2(!inkAtTheLeftEdge(box), name);
-        QVERIFY2(!scrolls(box), name);
+        QVERIFY2(!inkAtTheLeftEdge(box), name.constData());
+        QVERIFY2(!scrolls(box), name.constData());
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
@@ -229,8 +216,8 @@ void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
         QCOMPARE(QApplication::clipboard()->text(), whole);
     }
     // The short results beside them are as ever.
-    QCOMPARE(result("txtBunki")->text(), "0.50");
-    QCOMPARE(result("txtBunki")->font().pixelSize(), kBoxPixels);
+    QCOMPARE(result(BoxId::txtBunki)->text(), "0.50");
+    QCOMPARE(result(BoxId::txtBunki)->font().pixelSize(), kBoxPixels);
 }
 
 void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs_data()
@@ -256,7 +243,7 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
     QFETCH(int, tailLit);
 
     calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     QVERIFY(box->isElided());
     const auto [left, right] = inkedColumns(box);
     const QFontMetricsF metrics(box->font());
@@ -290,7 +277,7 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
 void TestOutputBox::aDragOverAnElidedResultTakesTheWholeNumber()
 {
     calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     QVERIFY(box->isElided());
     // Which hidden digits a drag over the tail would mean cannot be told.
     const QRect area = textArea(box);
@@ -311,7 +298,7 @@ void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
     // Every length from one digit to beyond the largest single, so that the
     // step from one font size to the next and the step to the ellipsis are
     // each met at the pixel where they happen.
-    OutputBox* box = result("txtBunki");
+    OutputBox* box = result(BoxId::txtBunki);
     for (int digits = 1; digits <= 42; ++digits) {
         const QString text = QString(digits, u'4') + QStringLiteral(".00");
         box->setText(text);
@@ -328,10 +315,11 @@ void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
 void TestOutputBox::aShortResultAfterALongOneReturnsToTheBoxFont()
 {
     calculate(kHugeInputs);
-    QVERIFY(result("txtMotori")->isElided());
-    calculate(workedExamples().first().inputs);
-    for (const char* name : kResults) {
-        OutputBox* box = result(name);
+    QVERIFY(result(BoxId::txtMotori)->isElided());
+    const WorkedExample& ordinary = workedExamples().first();
+    calculate(ordinary.inputs, ordinary.unit);
+    for (const BoxId id : kResultBoxes) {
+        OutputBox* box = result(id);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(!box->isElided());
         QCOMPARE(box->toolTip(), QString());
@@ -341,8 +329,8 @@ void TestOutputBox::aShortResultAfterALongOneReturnsToTheBoxFont()
 void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
 {
     const QString typed(40, u'9');
-    ui_.typeInto("txtEn", typed);
-    QLineEdit* box = ui_.box("txtEn");
+    ui_.typeInto(BoxId::txtEn, typed);
+    QLineEdit* box = ui_.box(BoxId::txtEn);
     QCOMPARE(box->text(), typed);
     QCOMPARE(box->font().pixelSize(), kBoxPixels);
     QCOMPARE(box->toolTip(), QString());

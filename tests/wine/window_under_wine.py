@@ -1,5 +1,5 @@
 """The installed zelmoran.exe under wine, used as a saver would on Windows:
-the window's size and place at the given display scaling, the three worked
+the window's size and place at the given display scaling, the worked
 examples typed in with their results read back through the clipboard, a
 prompt, Clear All, the months/years switch and Exit. Screenshots go next to
 the given path, for people to look at."""
@@ -9,11 +9,11 @@ import subprocess
 import sys
 from pathlib import Path
 
+import worked_examples
 from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
-                         wait_until, wine_environment, worked_examples)
+                         wait_until, wine_environment)
 
-RESULT_BOXES = ["txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"]
 PROMPT_TITLE = "入力エラー"
 
 
@@ -70,13 +70,13 @@ class Window:
         return seen[-1]
 
 
-def run_examples(win, empty, failures):
+def run_examples(win, examples, empty, failures):
     """Yields after each example, its results checked."""
-    for index, (name, months, inputs, results) in enumerate(worked_examples()):
+    for index, example in enumerate(examples):
+        name, results = example.name, example.results
         win.click("Command1")
-        win.click("optMonth" if months else "optYear")
-        period = "txtMonth" if months else "txtYear"
-        for box, text in zip(["txtEn", "txtTTS", "txtRiritsu", period, "txtTesu"], inputs):
+        win.click("optMonth" if example.months else "optYear")
+        for box, text in zip(example.input_boxes, example.inputs):
             if text:
                 win.type_into(box, text)
         win.click("cndSum")
@@ -84,7 +84,7 @@ def run_examples(win, empty, failures):
             failures.append(f"{name}: pressing 計算 opened an {PROMPT_TITLE} box")
             return
         shown = []
-        for box, expected in zip(RESULT_BOXES, results):
+        for box, expected in zip(example.result_boxes, results):
             if expected:
                 shown.append(win.copy_text(box, expected))
             else:
@@ -99,6 +99,8 @@ def main():
     parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
     parser.add_argument("--dpi", type=int, required=True)
     parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
     args = parser.parse_args()
@@ -149,7 +151,8 @@ def main():
         except (TimeoutError, subprocess.SubprocessError) as error:
             failures.append(f"the prompt for an empty yen principal: {error}")
 
-        for done in run_examples(win, empty, failures):
+        examples = worked_examples.load(args.worked_examples)
+        for done in run_examples(win, examples, empty, failures):
             if done == 0:
                 calculated = shot.with_name(f"{shot.stem}-calculated{shot.suffix}")
                 x.screenshot(window, calculated)
