@@ -22,6 +22,15 @@ class ControlTable:
         "option", "label", "line"), in the table's order."""
         return [name for name, row in self.rows.items() if row["kind"] in kinds]
 
+    def heard(self, name):
+        """What a screen reader calls the control: its accessible name, or
+        else its caption."""
+        row = self.rows[name]
+        return row["accessibleName"] or row["caption"]
+
+    def heard_names(self, *kinds):
+        return [self.heard(name) for name in self.names(*kinds)]
+
     def twips(self, name):
         row = self.rows[name]
         return row["left"], row["top"], row["width"], row["height"]

@@ -15,6 +15,7 @@ import subprocess
 import sys
 from pathlib import Path
 
+import worked_examples
 from control_table import ControlTable
 from screen_reader_view import Session, check_prompt, check_results
 from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, stop, wait_until
@@ -118,6 +119,8 @@ def main():
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
     parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
@@ -133,19 +136,19 @@ def main():
                                *sys.argv[1:], "--inside-session"]).returncode
 
     scratch = fresh_folder(args.scratch)
+    table = ControlTable(args.control_table)
     try:
-        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app,
-                                                scratch) as session:
+        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app, scratch,
+                                                table) as session:
             shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
             if args.check == "window":
-                failures = check_window(session, scratch / "zelmoran.log",
-                                        ControlTable(args.control_table).client_size())
+                failures = check_window(session, scratch / "zelmoran.log", table.client_size())
             elif args.check == "prompt":
                 # The picture shows the message box over the window.
                 failures = check_prompt(session, while_open=shoot)
                 shoot = None
             else:
-                failures = check_results(session)
+                failures = check_results(session, worked_examples.first(args.worked_examples))
             if shoot:
                 shoot()
     except (LookupError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as error:

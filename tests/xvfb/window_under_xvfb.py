@@ -8,12 +8,9 @@ import subprocess
 import sys
 from pathlib import Path
 
+import worked_examples
 from control_table import ControlTable
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
-
-# The first complete calculation a saver makes: Tab walks from the yen box
-# through the rate, the interest, the months and the commission.
-TYPED = ["1000000", "110", "1", "12", "1"]
 
 
 def centre(table, name, scale):
@@ -33,6 +30,8 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--scale", type=int, required=True)
     parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     args = parser.parse_args()
 
@@ -48,6 +47,9 @@ def main():
     scale = args.scale
     table = ControlTable(args.control_table)
     expected = table.client_size(scale)
+    # The first complete calculation a saver makes: Tab walks from the yen
+    # box through the rate, the interest, the months and the commission.
+    typed = worked_examples.first(args.worked_examples).inputs
     failures = []
 
     with Xvfb(scratch) as x:
@@ -79,7 +81,7 @@ def main():
             print(f"saved {shot}")
 
             x.click(window, *centre(table, "txtEn", scale))
-            for i, text in enumerate(TYPED):
+            for i, text in enumerate(typed):
                 if i:
                     x.key("Tab")
                 x.type(text)
@@ -91,7 +93,7 @@ def main():
                 wait_until("a result in the TTM box",
                            lambda: x.pixels(window, inside(table, "txtTTM", scale)) != empty)
             except TimeoutError as error:
-                failures.append(f"after typing {TYPED} and pressing 計算: {error}")
+                failures.append(f"after typing {typed} and pressing 計算: {error}")
             prompts = x.visible_windows("入力エラー")
             if prompts:
                 failures.append("the typed calculation opened an 入力エラー message box")
