@@ -38,7 +38,8 @@ const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
 // Only what each row sets, so that neither the caller's locale nor LANGUAGE
-// (which can name a different locale) leaks in.
+// (which can name a different locale) leaks in. The platform is the one this
+// test was given.
 QProcessEnvironment cleanEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -46,7 +47,6 @@ QProcessEnvironment cleanEnvironment()
         if (key == u"LANG" || key == u"LANGUAGE" || key.startsWith(u"LC_"))
             environment.remove(key);
     }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
 }
 

@@ -228,9 +228,11 @@ void TestSoak::init()
 
 void TestSoak::cleanup()
 {
+    const QStringList unanswered = messages_ ? messages_->takeMessages() : QStringList{};
     window_.reset();
     messages_.reset();
     QLocale::setDefault(QLocale::system());
+    QCOMPARE(unanswered, QStringList{});
 }
 
 QLineEdit* TestSoak::box(BoxId id) const
@@ -806,8 +808,6 @@ void TestSoak::randomUseKeepsTheWindowConsistent()
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt Test stops a test function after five minutes; a long soak is
     // allowed about 50 ms an action instead.
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {

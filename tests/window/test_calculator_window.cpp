@@ -22,6 +22,20 @@ QList<BoxId> allBoxes()
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
+// Something the user does to the period options.
+struct OptionAction
+{
+    void (*run)(WindowFixture& ui);
+};
+
+// A key on an option button, which takes the focus first.
+void keyOn(WindowFixture& ui, const char* option, Qt::Key key)
+{
+    QAbstractButton* button = ui.button(option);
+    button->setFocus();
+    QTest::keyClick(button, key);
+}
+
 } // namespace
 
 class TestCalculatorWindow : public QObject
@@ -43,7 +57,6 @@ private slots:
     void outputBoxesRefuseTypingButAllowCopying();
     void periodSwitchFollowsTheChosenOption_data();
     void periodSwitchFollowsTheChosenOption();
-    void arrowsMoveBetweenTheTwoOptions();
     void clickingTheSelectedOptionAgainEmptiesTheOtherBox();
     void clearAllKeepsTheUnit_data();
     void clearAllKeepsTheUnit();
@@ -245,62 +258,62 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 
 void TestCalculatorWindow::periodSwitchFollowsTheChosenOption_data()
 {
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<OptionAction>("action");
     QTest::addColumn<bool>("months");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("monthHolds");
 
-    // A right or middle click takes the focus, as any click does, but selects nothing.
-    QTest::newRow("left click on 年") << "left click" << false << "txtYear";
-    QTest::newRow("right click on 年 switches nothing") << "right click" << true << "optYear";
-    QTest::newRow("middle click on 年 switches nothing") << "middle click" << true << "optYear";
-    QTest::newRow("arrow right from ヶ月") << "right arrow" << false << "txtYear";
-    QTest::newRow("arrow down from ヶ月") << "down arrow" << false << "txtYear";
-    QTest::newRow("Space on the selected ヶ月") << "space" << true << "txtMonth";
+    // Each starts in month mode with 12 typed into txtMonth and the focus in
+    // txtEn. A right or middle click takes the focus, as any click does, but
+    // selects nothing; an arrow on either option chooses the other.
+    // clang-format off
+    QTest::newRow("left click on 年")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear"); }}
+        << false << "txtYear" << "";
+    QTest::newRow("right click on 年 switches nothing")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear", Qt::RightButton); }}
+        << true << "optYear" << "12";
+    QTest::newRow("middle click on 年 switches nothing")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear", Qt::MiddleButton); }}
+        << true << "optYear" << "12";
+    QTest::newRow("arrow right from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Right); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow down from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Down); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow up from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Up); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow left from 年 while ヶ月 is chosen chooses ヶ月 again")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optYear", Qt::Key_Left); }}
+        << true << "txtMonth" << "12";
+    QTest::newRow("arrow right from the chosen 年 goes back to ヶ月")
+        << OptionAction{[](WindowFixture& ui) {
+               ui.click("optYear");
+               keyOn(ui, "optYear", Qt::Key_Right);
+           }}
+        << true << "txtMonth" << "";
+    QTest::newRow("Space on the selected ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Space); }}
+        << true << "txtMonth" << "12";
+    // clang-format on
 }
 
 void TestCalculatorWindow::periodSwitchFollowsTheChosenOption()
 {
-    QFETCH(QString, action);
+    QFETCH(OptionAction, action);
     QFETCH(bool, months);
     QFETCH(QString, focus);
+    QFETCH(QString, monthHolds);
 
     ui_.typeInto(BoxId::txtMonth, "12");
     ui_.box(BoxId::txtEn)->setFocus();
-    QAbstractButton* month = ui_.button("optMonth");
-    if (action.endsWith("arrow") || action == "space")
-        month->setFocus();
-    if (action == "left click")
-        ui_.click("optYear");
-    else if (action == "right click")
-        ui_.click("optYear", Qt::RightButton);
-    else if (action == "middle click")
-        ui_.click("optYear", Qt::MiddleButton);
-    else if (action == "right arrow")
-        QTest::keyClick(month, Qt::Key_Right);
-    else if (action == "down arrow")
-        QTest::keyClick(month, Qt::Key_Down);
-    else if (action == "space")
-        QTest::keyClick(month, Qt::Key_Space);
+    action.run(ui_);
 
     verifyUnitAgrees(months);
     QCOMPARE(ui_.focusName(), focus);
-    QCOMPARE(ui_.box(BoxId::txtMonth)->text(), months ? "12" : "");
-}
-
-void TestCalculatorWindow::arrowsMoveBetweenTheTwoOptions()
-{
-    QAbstractButton* month = ui_.button("optMonth");
-    QAbstractButton* year = ui_.button("optYear");
-    year->setFocus();
-    QTest::keyClick(year, Qt::Key_Left);
-    verifyUnitAgrees(true);
-    month->setFocus();
-    QTest::keyClick(month, Qt::Key_Up);
-    verifyUnitAgrees(false);
-    year->setFocus();
-    QTest::keyClick(year, Qt::Key_Right);
-    verifyUnitAgrees(true);
-    QCOMPARE(ui_.focusName(), "txtMonth");
+    QCOMPARE(ui_.box(BoxId::txtMonth)->text(), monthHolds);
 }
 
 void TestCalculatorWindow::clickingTheSelectedOptionAgainEmptiesTheOtherBox()
