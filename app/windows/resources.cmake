@@ -1,25 +1,13 @@
 # The Windows program's resources, included from app/CMakeLists.txt for the
 # zelmoran target: its icon and its version information.
 
-# The icon for Explorer and the Start menu: the drawn PNGs, and renderings
-# of the SVG for the sizes not drawn.
-find_program(ZELMORAN_RSVG_CONVERT rsvg-convert REQUIRED)
+# The icon for Explorer and the Start menu, from the PNGs in data/icons/
+# (data/icons/render.cmake renders the sizes not drawn by hand).
 find_program(ZELMORAN_ICOTOOL icotool REQUIRED)
-set(icon_dir ${PROJECT_SOURCE_DIR}/data/icons)
 set(icon_images)
 set(icon_depends)
 foreach(size IN ITEMS 16 24 32 48 64 128 256)
-    if(EXISTS ${icon_dir}/zelmoran-${size}.png)
-        set(image ${icon_dir}/zelmoran-${size}.png)
-    else()
-        set(image ${CMAKE_CURRENT_BINARY_DIR}/icon/zelmoran-${size}.png)
-        add_custom_command(OUTPUT ${image}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icon
-            COMMAND ${ZELMORAN_RSVG_CONVERT} -w ${size} -h ${size} -o ${image}
-                    ${icon_dir}/zelmoran.svg
-            DEPENDS ${icon_dir}/zelmoran.svg
-            COMMENT "Rendering the ${size} px icon")
-    endif()
+    set(image ${PROJECT_SOURCE_DIR}/data/icons/zelmoran-${size}.png)
     list(APPEND icon_depends ${image})
     # Windows Vista and later read the largest size as PNG.
     if(size EQUAL 256)

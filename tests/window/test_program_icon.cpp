@@ -30,8 +30,7 @@ void TestProgramIcon::theIconShowsTheDrawing()
     QFETCH(int, size);
     // The largest sizes come once the window has been drawn.
     QTRY_VERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(256, 256)));
-    // The window's icon is built from pixels made from the PNG renderings;
-    // they must not drift apart.
+    // Each size is its own PNG from data/icons/, as drawn or rendered.
     const QImage drawn =
         QImage(QStringLiteral(ZELMORAN_SOURCE_DIR "/data/icons/zelmoran-%1.png").arg(size))
             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
