@@ -6,27 +6,22 @@
 
 include(${PROJECT_SOURCE_DIR}/cmake/cxx_literal.cmake)
 
-# The JSON's words for each enumeration, and the C++ they stand for.
-set(kind_input ControlKind::InputBox)
-set(kind_output ControlKind::OutputBox)
-set(kind_command ControlKind::CommandButton)
-set(kind_option ControlKind::OptionButton)
-set(kind_label ControlKind::Label)
-set(kind_line ControlKind::Line)
-set(command_ Command::None)
-foreach(command IN ITEMS Calculate ClearAll Exit Months Years)
-    set(command_${command} Command::${command})
-endforeach()
-set(start_normal StartState::Normal)
-set(start_disabledShaded StartState::DisabledShaded)
-set(start_selected StartState::Selected)
-set(alignment_ Alignment::None)
-set(alignment_left Alignment::Left)
-set(alignment_centre Alignment::Centre)
-set(alignment_right Alignment::Right)
-set(role_ LabelRole::None)
-set(role_heading LabelRole::Heading)
-set(role_unit LabelRole::Unit)
+# The JSON's words for a column's values, each with the C++ enumerator it
+# stands for; an empty word is the column's null.
+macro(_zelmoran_words column enumeration)
+    set(words "${ARGN}")
+    while(words)
+        list(POP_FRONT words word enumerator)
+        set(${column}_${word} ${enumeration}::${enumerator})
+    endwhile()
+endmacro()
+_zelmoran_words(kind ControlKind input InputBox output OutputBox command CommandButton
+    option OptionButton label Label line Line)
+_zelmoran_words(command Command "" None Calculate Calculate ClearAll ClearAll Exit Exit
+    Months Months Years Years)
+_zelmoran_words(start StartState normal Normal disabledShaded DisabledShaded selected Selected)
+_zelmoran_words(alignment Alignment "" None left Left centre Centre right Right)
+_zelmoran_words(role LabelRole "" None heading Heading unit Unit)
 
 # The C++ for one cell: `what` names the enumeration the JSON's word is from.
 function(_zelmoran_enum out what word row)

@@ -7,13 +7,12 @@ the check needs no knowledge of how the window sizes its labels. Screenshots
 go into the scratch folder for people to look at.
 """
 
-import argparse
 import re
 import subprocess
 import sys
 
 from control_table import ControlTable
-from screen_reader_view import Session, run_in_private_session, text_of
+from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
 from xsession import Xvfb, fresh_folder, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
@@ -154,15 +153,10 @@ def calculate(session, inputs):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--scale", default="1")
     parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if not args.inside_session:

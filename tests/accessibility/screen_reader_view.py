@@ -135,6 +135,21 @@ class Session:
         return found
 
 
+def argument_parser(worked_examples=False):
+    """The arguments add_atspi_test() gives every such script, and the
+    worked examples' file for those that type one."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    if worked_examples:
+        parser.add_argument("--worked-examples", required=True,
+                            help="tests/support/worked_examples.json")
+    parser.add_argument("--inside-session", action="store_true")
+    return parser
+
+
 def run_in_private_session(script, bus_launcher, *tools):
     """Runs the script again inside its own D-Bus session, so that no
     desktop's screen reader or other test sees this program; skipped where a
@@ -302,15 +317,8 @@ CHECKS = ("tree", "read-only", "prompt", "results")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--check", choices=CHECKS, required=True)
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    parser.add_argument("--worked-examples", required=True,
-                        help="tests/support/worked_examples.json")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if not args.inside_session:

@@ -10,7 +10,6 @@ mozc learns which candidates were chosen and would convert differently the
 next time.
 """
 
-import argparse
 import os
 import subprocess
 import sys
@@ -20,7 +19,7 @@ from pathlib import Path
 import worked_examples
 from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
-from screen_reader_view import Session, state_names, text_of
+from screen_reader_view import Session, argument_parser, state_names, text_of
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
 
 UNPRIVILEGED = 65534  # nobody
@@ -297,15 +296,8 @@ def fresh_home_environment(scratch, display):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--im", choices=INPUT_METHODS, required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    parser.add_argument("--worked-examples", required=True,
-                        help="tests/support/worked_examples.json")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if args.inside_session:

@@ -8,7 +8,6 @@ A Wayland compositor places windows itself, so unlike on X there is no
 centring to check; the window must still have the control table's size, fixed.
 """
 
-import argparse
 import os
 import re
 import subprocess
@@ -17,7 +16,7 @@ from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
-from screen_reader_view import Session, check_prompt, check_results
+from screen_reader_view import Session, argument_parser, check_prompt, check_results
 from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, stop, wait_until
 
 
@@ -112,16 +111,9 @@ def check_window(session, log, client_size):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
-    parser.add_argument("--scratch", required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    parser.add_argument("--worked-examples", required=True,
-                        help="tests/support/worked_examples.json")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if not args.inside_session:

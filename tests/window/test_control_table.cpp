@@ -35,6 +35,16 @@ bool insideDown(const QRect& inner, const QRect& outer)
     return inner.top() >= outer.top() && inner.bottom() <= outer.bottom();
 }
 
+// Names a box that stands where `between` says, between a label and its own.
+template <typename Between> QString boxInBetween(Between between)
+{
+    for (const ControlRow& other : controlTable()) {
+        if (other.box && between(twips(other)))
+            return QStringLiteral("%1 stands in between").arg(boxName(*other.box));
+    }
+    return {};
+}
+
 // Where a heading is read first: just above the box, over its column. The
 // boxes of one heading share their line, as the two period boxes do.
 QString headingProblem(const ControlRow& label)
@@ -51,14 +61,10 @@ QString headingProblem(const ControlRow& label)
         if (below.top() != first.top())
             return QStringLiteral("%1 is not on the line of the first box").arg(boxName(box));
     }
-    // No other box stands between the heading and its own.
-    for (const ControlRow& other : controlTable()) {
-        const QRect between = twips(other);
-        if (other.box && overlapsAcross(heading, between) && between.top() > heading.bottom() &&
-            between.top() < first.top())
-            return QStringLiteral("%1 stands in between").arg(boxName(*other.box));
-    }
-    return {};
+    return boxInBetween([&](const QRect& other) {
+        return overlapsAcross(heading, other) && other.top() > heading.bottom() &&
+               other.top() < first.top();
+    });
 }
 
 // A unit follows its box on the same line.
@@ -73,13 +79,9 @@ QString unitProblem(const ControlRow& label)
         return QStringLiteral("%1 twips right of its box").arg(gap);
     if (!insideDown(unit, box))
         return QStringLiteral("not on its box's line");
-    for (const ControlRow& other : controlTable()) {
-        const QRect between = twips(other);
-        if (other.box && insideDown(unit, between) && between.left() > box.right() &&
-            between.left() < unit.left())
-            return QStringLiteral("%1 stands in between").arg(boxName(*other.box));
-    }
-    return {};
+    return boxInBetween([&](const QRect& other) {
+        return insideDown(unit, other) && other.left() > box.right() && other.left() < unit.left();
+    });
 }
 
 } // namespace
