@@ -22,7 +22,6 @@
 #include <QtMath>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,21 +32,26 @@ QString toQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<BoxId> boxWithName(const QString& name)
+Qt::Alignment across(Alignment alignment)
 {
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<BoxId>(i);
-        if (boxName(box) == name)
-            return box;
+    switch (alignment) {
+    case Alignment::None:
+        break;
+    case Alignment::Left:
+        return Qt::AlignLeft;
+    case Alignment::Centre:
+        return Qt::AlignHCenter;
+    case Alignment::Right:
+        return Qt::AlignRight;
     }
-    return std::nullopt;
+    return {};
 }
 
-QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
+QLineEdit* makeBox(const ControlRow& control, QWidget* parent)
 {
     QLineEdit* edit =
         control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setAlignment(across(control.alignment) | Qt::AlignVCenter);
     edit->setFont(boxFont());
     edit->setPalette(outlinedBoxPalette(parent->palette()));
     if (control.kind == ControlKind::InputBox)
@@ -55,16 +59,15 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
     return edit;
 }
 
-QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
+QLabel* makeLabel(const ControlRow& control, QWidget* parent)
 {
     auto* label = new QLabel(toQString(control.caption), parent);
     label->setTextFormat(Qt::PlainText); // a caption is never markup
-    label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignTop);
+    label->setAlignment(across(control.alignment) | Qt::AlignTop);
     return label;
 }
 
-QWidget* makeControl(const ControlSpec& control, QWidget* parent)
+QWidget* makeControl(const ControlRow& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::InputBox:
@@ -90,7 +93,7 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
 
 // The line is a few pixels wide so that it can draw itself centred on its x.
 // Labels start where they were drawn, and are measured in fitLabels().
-QRect placement(const ControlSpec& control)
+QRect placement(const ControlRow& control)
 {
     QRect rect = pixelRect(control);
     if (control.kind == ControlKind::Line)
@@ -112,7 +115,6 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setPalette(palette);
 
     buildControls();
-    connectCommands();
     loadWindow(state_, view_);
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
 }
@@ -120,9 +122,9 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const ControlSpec& control : controlTable()) {
+    for (const ControlRow& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
-        widget->setObjectName(toQString(control.name));
+        widget->setObjectName(controlName(control));
         widget->setGeometry(placement(control));
         if (control.kind == ControlKind::Label)
             labels_.emplace_back(&control, widget);
@@ -133,8 +135,11 @@ void CalculatorWindow::buildControls()
         if (control.start == StartState::Selected)
             static_cast<QRadioButton*>(widget)->setChecked(true);
 
-        if (control.kind == ControlKind::InputBox || control.kind == ControlKind::OutputBox) {
-            const BoxId box = *boxWithName(widget->objectName());
+        if (control.command != Command::None)
+            connectCommand(static_cast<QAbstractButton*>(widget), control.command);
+
+        if (control.box) {
+            const BoxId box = *control.box;
             view_.attach(box, static_cast<QLineEdit*>(widget));
             const bool shaded = control.start == StartState::DisabledShaded;
             view_.setEnabled(box, !shaded);
@@ -148,24 +153,36 @@ void CalculatorWindow::buildControls()
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
 
-void CalculatorWindow::connectCommands()
+void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
 {
-    const auto button = [this](const char* name) {
-        return findChild<QAbstractButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    const auto onClick = [this, button](auto run) {
+        connect(button, &QAbstractButton::clicked, this, run);
     };
-    connect(button("cndSum"), &QAbstractButton::clicked, this,
-            [this] { calculate(state_, view_); });
-    connect(button("Command1"), &QAbstractButton::clicked, this, [this] { clearAll(view_); });
-    connect(button("cmdEnd"), &QAbstractButton::clicked, this, [this] { exitCalculator(view_); });
+    switch (command) {
+    case Command::None:
+        return;
+    case Command::Calculate:
+        onClick([this] { calculate(state_, view_); });
+        return;
+    case Command::ClearAll:
+        onClick([this] { clearAll(view_); });
+        return;
+    case Command::Exit:
+        onClick([this] { exitCalculator(view_); });
+        return;
     // clicked() follows the user's choice of an option: a left click, also on
     // the option already selected, or Space. Other mouse buttons select
     // nothing and so switch nothing. Arrow keys go through eventFilter().
-    optMonth_ = button("optMonth");
-    optYear_ = button("optYear");
-    connect(optMonth_, &QAbstractButton::clicked, this, [this] { switchToMonths(state_, view_); });
-    connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
-    optMonth_->installEventFilter(this);
-    optYear_->installEventFilter(this);
+    case Command::Months:
+        optMonth_ = button;
+        onClick([this] { switchToMonths(state_, view_); });
+        break;
+    case Command::Years:
+        optYear_ = button;
+        onClick([this] { switchToYears(state_, view_); });
+        break;
+    }
+    button->installEventFilter(this);
 }
 
 // Labels draw in the window's font; one set of metrics measures them all,

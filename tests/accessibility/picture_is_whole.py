@@ -7,22 +7,22 @@ the check needs no knowledge of how the window sizes its labels. Screenshots
 go into the scratch folder for people to look at.
 """
 
-import argparse
 import re
 import subprocess
 import sys
 
-from screen_reader_view import OUTPUT_BOXES, Session, run_in_private_session, text_of
+from control_table import ControlTable
+from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
 from xsession import Xvfb, fresh_folder, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
 # sixteen characters, which a box scrolled to their end showed as smaller
 # numbers; 1e38 yen make results of forty characters, beyond any font size.
 CALCULATIONS = {
-    "long": {"円建て元本": "9999999999", "購入時の為替レート(TTS)": "0.01", "年利": "1",
-             "預入期間 ヶ月": "12", "片道為替手数料": "1"},
-    "huge": {"円建て元本": "1e38", "購入時の為替レート(TTS)": "0.5", "年利": "1",
-             "預入期間 ヶ月": "12", "片道為替手数料": "1"},
+    "long": {"txtEn": "9999999999", "txtTTS": "0.01", "txtRiritsu": "1", "txtMonth": "12",
+             "txtTesu": "1"},
+    "huge": {"txtEn": "1e38", "txtTTS": "0.5", "txtRiritsu": "1", "txtMonth": "12",
+             "txtTesu": "1"},
 }
 
 # How far apart two channels must be to count as ink on a background.
@@ -124,7 +124,7 @@ def check_results(session, picture, geometry, calculation):
     text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
     failures = []
     frame = max(1, round(geometry.scale))
-    for name in OUTPUT_BOXES:
+    for name in session.table.heard_names("output"):
         box = session.control(name, text_roles)
         x, y, w, h = geometry.of(box)
         inside = (x + 2 * frame, y + 3 * frame, x + w - 2 * frame, y + h - 3 * frame)
@@ -140,26 +140,23 @@ def check_results(session, picture, geometry, calculation):
 
 def calculate(session, inputs):
     at = session.pyatspi
+    heard = session.table.heard
     text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
-    for name, value in inputs.items():
-        session.control(name, text_roles).queryEditableText().setTextContents(value)
-    last = session.control("損益分岐レート(TTM)", text_roles)
+    for box, value in inputs.items():
+        session.control(heard(box), text_roles).queryEditableText().setTextContents(value)
+    last = session.control(heard("txtTTM"), text_roles)
     before = text_of(last)
-    session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
+    session.press(session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
     wait_until("the TTM result", lambda: text_of(last) != before or session.dialogs())
     if session.dialogs():
         raise RuntimeError(f"a message box interrupted the calculation of {inputs}")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--scale", default="1")
     parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if not args.inside_session:
@@ -176,7 +173,8 @@ def main():
     failures = []
     try:
         with Xvfb(scratch) as x, \
-                Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
+                Session(x, args.bus_launcher, args.app, scratch,
+                        ControlTable(args.control_table), app_env) as session:
             window = x.find_window("Zelmoran")
             geometry = Geometry(session, float(args.scale))
             x.screenshot(window, scratch / "empty.png")

@@ -143,11 +143,11 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
     }
 
     // The shaded period box recedes behind the enabled one.
-    const auto insideOf = [&](const char* name) {
-        return image.pixelColor(ui_.box(name)->geometry().center());
+    const auto insideOf = [&](BoxId box) {
+        return image.pixelColor(ui_.box(box)->geometry().center());
     };
-    const QColor enabled = insideOf("txtMonth");
-    const QColor shaded = insideOf("txtYear");
+    const QColor enabled = insideOf(BoxId::txtMonth);
+    const QColor shaded = insideOf(BoxId::txtYear);
     QCOMPARE(lightness(shaded) < lightness(enabled), scheme != Scheme::Black);
     QVERIFY(lightnessApart(shaded, enabled) >= kVisiblyApart);
 

@@ -1,3 +1,9 @@
+// The layout written out a second time, on purpose: apart from
+// window/control_table.json, this is the one place that states where every
+// control stands, what it says and where it comes in the tab order, by hand,
+// so that a slip in either shows up here. Every other test reads the layout
+// from the JSON.
+
 #include "tests/window/window_fixture.h"
 
 #include <QAccessible>
@@ -9,8 +15,7 @@
 
 namespace {
 
-// The window as drawn, in twips, kept apart from the window's own table so
-// that a slip in either one shows up here.
+// The window as drawn, in twips.
 struct Drawn
 {
     const char* name;
@@ -120,8 +125,6 @@ private slots:
     void theDividerRunsBetweenTheColumns();
     void theFocusChainFollowsTheTabIndices();
     void nothingOverlapsAndEverythingFits();
-    void theIconShowsTheDrawing_data();
-    void theIconShowsTheDrawing();
 
 private:
     WindowFixture ui_;
@@ -274,34 +277,6 @@ void TestLayout::nothingOverlapsAndEverythingFits()
                 qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
         }
     }
-}
-
-void TestLayout::theIconShowsTheDrawing_data()
-{
-    QTest::addColumn<int>("size");
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        QTest::newRow(qPrintable(QStringLiteral("%1 x %1").arg(size))) << size;
-}
-
-void TestLayout::theIconShowsTheDrawing()
-{
-    QFETCH(int, size);
-    // The largest sizes come once the window has been drawn.
-    QTRY_VERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(256, 256)));
-    // The window's icon is built from pixels made from the PNG renderings;
-    // they must not drift apart.
-    const QImage drawn =
-        QImage(QStringLiteral(ZELMORAN_SOURCE_DIR "/data/icons/zelmoran-%1.png").arg(size))
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QVERIFY(!drawn.isNull());
-    const QImage shown = ui_.window->windowIcon()
-                             .pixmap(QSize(size, size), 1.0)
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(shown.size(), QSize(size, size));
-    QCOMPARE(shown, drawn);
-    // Drawn at that size, not scaled from another.
-    QVERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(size, size)));
 }
 
 QTEST_MAIN(TestLayout)

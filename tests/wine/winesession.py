@@ -10,7 +10,6 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "xvfb"))
 from xsession import SKIP, Xvfb, wait_until  # noqa: E402
 
-SOURCE_DIR = Path(__file__).resolve().parents[2]
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
 
 
@@ -84,22 +83,6 @@ def registry_value(root, key, name):
     return found.group(1) if found else None
 
 
-def worked_examples():
-    """The three worked examples, read from the header the C++ tests share:
-    (name, months, inputs, results)."""
-    text = (SOURCE_DIR / "tests/support/worked_examples.h").read_text(encoding="utf-8")
-    rows = re.findall(r'\{"([^"]+)",\s*(true|false),\s*\{([^}]*)\},\s*\{([^}]*)\}\}', text)
-
-    def strings(items):
-        return re.findall(r'"([^"]*)"', items)
-
-    examples = [(name, months == "true", strings(inputs), strings(results))
-                for name, months, inputs, results in rows]
-    if not examples or any(len(e[2]) != 5 or len(e[3]) != 5 for e in examples):
-        raise RuntimeError("tests/support/worked_examples.h no longer reads as expected")
-    return examples
-
-
 __all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
            "wine_environment", "wait_for_idle_prefix", "set_dpi", "registry_value",
-           "worked_examples", "UNINSTALL_KEY"]
+           "UNINSTALL_KEY"]

@@ -8,33 +8,19 @@ import subprocess
 import sys
 from pathlib import Path
 
-from xsession import SKIP, TWIPS_PER_PIXEL, Xvfb, fresh_folder, missing_tools, stop, wait_until
-
-# Controls the test touches, in twips from the client area's top-left corner.
-CONTROLS = {
-    "txtEn": (240, 480, 1815, 360),
-    "txtTTM": (2640, 3600, 1815, 360),
-    "cndSum": (2640, 4200, 2040, 375),
-    "cmdEnd": (1320, 4200, 1000, 375),
-}
-
-# The first complete calculation a saver makes: Tab walks from the yen box
-# through the rate, the interest, the months and the commission.
-TYPED = ["1000000", "110", "1", "12", "1"]
+import worked_examples
+from control_table import ControlTable
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
 
 
-def device_rect(name, scale):
-    return tuple(round(v * scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
-
-
-def centre(name, scale):
-    x, y, w, h = device_rect(name, scale)
+def centre(table, name, scale):
+    x, y, w, h = table.device_rect(name, scale)
     return x + w // 2, y + h // 2
 
 
-def inside(name, scale):
+def inside(table, name, scale):
     """The box without its frame, where only the text is drawn."""
-    x, y, w, h = device_rect(name, scale)
+    x, y, w, h = table.device_rect(name, scale)
     inset = 4 * scale
     return x + inset, y + inset, w - 2 * inset, h - 2 * inset
 
@@ -43,7 +29,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--scale", type=int, required=True)
-    parser.add_argument("--client-size", required=True, help="expected WxH in device pixels")
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     args = parser.parse_args()
 
@@ -56,8 +44,12 @@ def main():
     scratch = fresh_folder(shot.parent / f"scratch-{shot.stem}")
     runtime = scratch / "runtime"
     runtime.mkdir(mode=0o700)
-    expected = tuple(int(v) for v in args.client_size.split("x"))
     scale = args.scale
+    table = ControlTable(args.control_table)
+    expected = table.client_size(scale)
+    # The first complete calculation a saver makes: Tab walks from the yen
+    # box through the rate, the interest, the months and the commission.
+    typed = worked_examples.first(args.worked_examples).inputs
     failures = []
 
     with Xvfb(scratch) as x:
@@ -71,7 +63,7 @@ def main():
             left, top, width, height = x.geometry(window)
             print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen")
             if (width, height) != expected:
-                failures.append(f"client size is {width}x{height}, not {args.client_size}")
+                failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
 
             # Centring happens in device-independent pixels, so at scale s the
             # rounding of an odd margin may move the window by s pixels.
@@ -83,25 +75,25 @@ def main():
 
             hints = x.size_hints(window)
             if hints["minimum"] != expected or hints["maximum"] != expected:
-                failures.append(f"size is not fixed at {args.client_size}: {hints}")
+                failures.append(f"size is not fixed at {expected[0]}x{expected[1]}: {hints}")
 
             x.screenshot(window, shot)
             print(f"saved {shot}")
 
-            x.click(window, *centre("txtEn", scale))
-            for i, text in enumerate(TYPED):
+            x.click(window, *centre(table, "txtEn", scale))
+            for i, text in enumerate(typed):
                 if i:
                     x.key("Tab")
                 x.type(text)
-            empty = x.pixels(window, inside("txtTTM", scale))
-            x.click(window, *centre("cndSum", scale))
+            empty = x.pixels(window, inside(table, "txtTTM", scale))
+            x.click(window, *centre(table, "cndSum", scale))
             # The commission's result is written last: once it shows, the
             # whole calculation ran without stopping at a prompt.
             try:
                 wait_until("a result in the TTM box",
-                           lambda: x.pixels(window, inside("txtTTM", scale)) != empty)
+                           lambda: x.pixels(window, inside(table, "txtTTM", scale)) != empty)
             except TimeoutError as error:
-                failures.append(f"after typing {TYPED} and pressing 計算: {error}")
+                failures.append(f"after typing {typed} and pressing 計算: {error}")
             prompts = x.visible_windows("入力エラー")
             if prompts:
                 failures.append("the typed calculation opened an 入力エラー message box")
@@ -110,7 +102,7 @@ def main():
             x.screenshot(window, calculated)
             print(f"saved {calculated}")
 
-            x.click(window, *centre("cmdEnd", scale))
+            x.click(window, *centre(table, "cmdEnd", scale))
             try:
                 app.wait(15)
                 if app.returncode != 0:

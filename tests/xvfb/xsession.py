@@ -15,9 +15,6 @@ from pathlib import Path
 # A test that cannot run here reports itself as skipped to CTest.
 SKIP = 77
 
-# Pixels per twip at 96 dots per inch.
-TWIPS_PER_PIXEL = 15
-
 
 def missing_tools(*names):
     return [name for name in names if shutil.which(name) is None]
