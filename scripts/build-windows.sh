@@ -122,7 +122,7 @@ echo "== static Qt: $qt_prefix"
 echo "== zelmoran.exe, the zip and the installer"
 cmake --preset windows -DCMAKE_PREFIX_PATH="$qt_prefix"
 cmake --build --preset windows --parallel "$jobs" --target zelmoran_windows_packages
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-for file in "build/windows/zelmoran-$version-win64.zip" "build/windows/zelmoran-$version-win64-setup.exe"; do
-    echo "$file: $(du -h "$file" | cut -f1)"
-done
+# The build names its packages.
+while read -r file; do
+    echo "${file#"$source_dir/"}: $(du -h "$file" | cut -f1)"
+done <build/windows/packages.txt
