@@ -17,7 +17,10 @@ qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${qt_package_version%%+*}
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 
-qt_options=(
+# How the static Qt is configured, besides where it installs: run as it
+# stands, recorded in qt-build.txt with the toolchain named as in the source
+# tree, and part of the cache key.
+qt_configure=(
     -release -static -static-runtime
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-glib -no-openssl -no-vulkan -no-zstd
@@ -30,12 +33,16 @@ qt_options=(
     # Direct2D 1.1 only; the whole of direct2d takes the DirectWrite font
     # database with it, which the windows platform plugin still needs.
     -no-feature-direct2d1_1
+    -xplatform win32-g++ -qt-host-path /usr
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
+qt_configure_line="configure ${qt_configure[*]//"$source_dir/"/}"
 # The cache is keyed by everything that shapes the build: the source
-# package, the options, the toolchain file and the compiler.
+# package, the configure line, the toolchain file and the compiler.
 qt_key=$( {
     echo "$qt_package_version"
-    printf '%s\n' "${qt_options[@]}"
+    echo "$qt_configure_line"
     cat "$toolchain"
     x86_64-w64-mingw32-g++-posix --version | head -n 1
 } | sha256sum | cut -c1-12)
@@ -88,10 +95,7 @@ build_static_qt() {
     mkdir -p "$build"
     echo "== Qt $qt_version for Windows: configure"
     local started=$SECONDS
-    (cd "$build" && "$source/configure" -prefix "$staging" "${qt_options[@]}" \
-        -xplatform win32-g++ -qt-host-path /usr -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    (cd "$build" && "$source/configure" -prefix "$staging" "${qt_configure[@]}")
     echo "== configured in $((SECONDS - started)) s; build with $jobs jobs"
     started=$SECONDS
     cmake --build "$build" --parallel "$jobs"
@@ -108,9 +112,7 @@ write_qt_notes() {
     python3 scripts/qt-licences.py "$source" "$notes/licences"
     {
         echo "package=$qt_package_version"
-        echo "configure=configure ${qt_options[*]} -xplatform win32-g++ -qt-host-path /usr" \
-            "-- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake" \
-            "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
+        echo "configure=$qt_configure_line"
     } >"$notes/qt-build.txt"
 }
 
