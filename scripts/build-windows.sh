@@ -122,7 +122,14 @@ fi
 echo "== static Qt: $qt_prefix"
 
 echo "== zelmoran.exe, the zip and the installer"
-cmake --preset windows -DCMAKE_PREFIX_PATH="$qt_prefix"
+# A cache takes the toolchain's flags only when it is made, and keeps the Qt
+# it found: make it anew when the toolchain file or the static Qt is newer.
+fresh=()
+cache_file=build/windows/CMakeCache.txt
+for input in "$toolchain" "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake"; do
+    [ "$cache_file" -nt "$input" ] || fresh=(--fresh)
+done
+cmake --preset windows "${fresh[@]}" -DCMAKE_PREFIX_PATH="$qt_prefix"
 cmake --build --preset windows --parallel "$jobs" --target zelmoran_windows_packages
 # The build names its packages.
 while read -r file; do
