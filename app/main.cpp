@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 #include "window/calculator_window.h"
+#include "window/qt_translation.h"
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +13,9 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELMORAN_APP_ID));
+    const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale());
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
 
     CalculatorWindow window;
     window.centreOnScreen();

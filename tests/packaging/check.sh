@@ -178,6 +178,7 @@ Depends|(^|, )libqt6core6( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )libc6( |,|$)
 Depends|(^|, )fonts-ipafont-gothic(,|$)
+Depends|(^|, )qt6-translations-l10n(,|$)
 Description|^break-even calculator for foreign-currency time deposits$
 Description|^ Zelmoran is a one-window desktop calculator
 Description|^ Zelmoran は、円を外貨定期預金に
