@@ -161,6 +161,12 @@ deb-contents) # DEB_DIR SCRATCH EXPECTED_LIST VERSION
     fi
     top=$(gzip -dc "$2/usr/share/doc/zelmoran/changelog.gz" | head -n 1)
     grep -q "^zelmoran ($4) " <<<"$top" || fail "the changelog starts with '$top'"
+    # What the manual page points the reader to, the package holds.
+    named=$(gzip -dc "$2/usr/share/man/man1/zelmoran.1.gz" | grep -o '/usr/[^ ]*' || true)
+    [ -n "$named" ] || fail "the manual page names no installed file"
+    for file in $named; do
+        [ -f "$2$file" ] || fail "the manual page names $file, which the package does not hold"
+    done
     ;;
 
 deb-control) # DEB_DIR VERSION
