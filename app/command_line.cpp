@@ -15,10 +15,10 @@ void answerHelpOrVersion(int argc, char* argv[])
     // Qt's own options are words after one dash (-platform, -reverse): read
     // as letters, -reverse would spell -v.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        ZELMORAN_DESCRIPTION ".\n"
-                             "Opens one window, in Japanese. Qt's own options, such as -platform,\n"
-                             "apply as to any Qt program."));
+    parser.setApplicationDescription(
+        QStringLiteral(ZELMORAN_DESCRIPTION ".\n") +
+        QStringLiteral("Opens one window, in Japanese. Qt's own options, such as -platform,\n"
+                       "apply as to any Qt program."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays this help and exits."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

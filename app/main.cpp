@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <memory>
+
 int main(int argc, char* argv[])
 {
     QCoreApplication::setApplicationName(QStringLiteral("Zelmoran"));
