@@ -91,6 +91,12 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
     return nullptr;
 }
 
+// The window cannot grow, so its frame offers to minimise and to close it,
+// and nothing to maximise it.
+constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
 // The line is a few pixels wide so that it can draw itself centred on its x.
 // Labels start where they were drawn, and are measured in fitLabels().
 QRect placement(const ControlRow& control)
@@ -103,7 +109,7 @@ QRect placement(const ControlRow& control)
 
 } // namespace
 
-CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(this)
+CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
 {
     setObjectName(QStringLiteral("Zelmoran"));
     setWindowTitle(QStringLiteral("Zelmoran"));

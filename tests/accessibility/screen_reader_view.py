@@ -306,6 +306,81 @@ def check_results(session, example):
     return failures
 
 
+# Qt's own edit menu of a box, as a screen reader hears it in each language,
+# the shortcuts aside. Written out here on purpose, to check the program
+# against what Qt's catalogue says rather than against itself.
+CONTEXT_MENUS = {
+    "ja": {"円建て元本": ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)",
+                     "削除", "すべてを選択"],
+           "外貨建て元本": ["コピー(C)", "すべてを選択"]},
+    "C": {"円建て元本": ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"],
+          "外貨建て元本": ["Copy", "Select All"]},
+}
+
+
+class PopupMenus:
+    """The popup menus a screen reader is told of as they show: Qt lists no
+    popup among the application's windows."""
+
+    def __init__(self, session):
+        self.pyatspi = session.pyatspi
+        self.shown = []
+        self.pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:showing")
+
+    def _heard(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_POPUP_MENU:
+                self.shown.append(event.source)
+        except Exception:  # a menu gone as we look
+            pass
+
+    def next(self, what):
+        """The next popup menu to show, as its event arrives."""
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+
+        def probe():
+            while context.iteration(False):
+                pass
+            return self.shown.pop(0) if self.shown else None
+
+        return wait_until(what, probe, interval=0.02)
+
+
+def is_showing(accessible):
+    try:
+        return "showing" in state_names(accessible)
+    except Exception:  # gone altogether
+        return False
+
+
+def check_context_menus(session, language, screenshot=None):
+    """A right click on an input box and on a result box opens Qt's edit
+    menu in the user's language; the picture shows the first one open."""
+    at = session.pyatspi
+    menus = PopupMenus(session)
+    failures = []
+    for name, expected in CONTEXT_MENUS[language].items():
+        box = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+        extents = box.queryComponent().getExtents(at.DESKTOP_COORDS)
+        session.x.run("xdotool", "mousemove", str(extents.x + extents.width // 2),
+                      str(extents.y + extents.height // 2), "click", "3")
+        menu = menus.next(f"the context menu of {name!r}")
+        if screenshot:
+            session.x.run("import", "-window", "root", str(screenshot))
+            print(f"saved {screenshot}")
+            screenshot = None
+        heard = [item.name.split("\t")[0] for item in menu
+                 if item is not None and item.getRole() == at.ROLE_MENU_ITEM]
+        print(f"{name}: {heard}")
+        if heard != expected:
+            failures.append(f"the context menu of {name!r} reads {heard}, not {expected}")
+        session.x.key("Escape")
+        wait_until(f"the context menu of {name!r} to close", lambda: not is_showing(menu))
+    return failures
+
+
 def descendants(accessible):
     for child in accessible:
         if child is not None:
@@ -318,11 +393,14 @@ CHECKS = ("tree", "read-only", "prompt", "results")
 
 def main():
     parser = argument_parser(worked_examples=True)
-    parser.add_argument("--check", choices=CHECKS, required=True)
+    parser.add_argument("--check", choices=[*CHECKS, "context-menus"], required=True)
+    parser.add_argument("--locale", default="C",
+                        help="the program's locale, for the context menus: C or ja_JP.UTF-8")
+    parser.add_argument("--screenshot", help="where the picture of an open context menu goes")
     args = parser.parse_args()
 
     if not args.inside_session:
-        return run_in_private_session(__file__, args.bus_launcher)
+        return run_in_private_session(__file__, args.bus_launcher, "xdotool", "import")
 
     example = worked_examples.first(args.worked_examples)
     checks = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
@@ -330,12 +408,18 @@ def main():
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)
+    # The locale alone decides the language: LANGUAGE would come first.
+    app_env = {"LC_ALL": args.locale, "LANG": args.locale, "LANGUAGE": ""}
     try:
         with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch,
-                                         ControlTable(args.control_table)) as session:
+                                         ControlTable(args.control_table), app_env) as session:
             if args.check == "tree":
                 print("\n".join(describe_tree(session.window)))
-            failures = checks[args.check](session)
+            if args.check == "context-menus":
+                language = "C" if args.locale == "C" else args.locale[:2]
+                failures = check_context_menus(session, language, args.screenshot)
+            else:
+                failures = checks[args.check](session)
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
 

@@ -1,12 +1,16 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
+#include "window/qt_translation.h"
 #include "window/system_colours.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +59,8 @@ private slots:
     void tabWalksTheInputsAndButtons();
     void enterAndEscapePressNothing();
     void outputBoxesRefuseTypingButAllowCopying();
+    void contextMenusSpeakTheUsersLanguage_data();
+    void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
     void periodSwitchFollowsTheChosenOption();
     void clickingTheSelectedOptionAgainEmptiesTheOtherBox();
@@ -254,6 +260,50 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), shown);
+}
+
+void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList english = {"&Undo",  "&Redo",  "Cu&t",      "&Copy",
+                                 "&Paste", "Delete", "Select All"};
+    const QStringList japanese = {"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)",
+                                  "貼り付け(&P)", "削除",         "すべてを選択"};
+    QTest::newRow("ja_JP: an input box offers Qt's edit menu in Japanese") << "ja_JP"
+                                                                           << "txtEn" << japanese;
+    // A result box offers what applies to read-only text, and nothing more.
+    QTest::newRow("ja_JP: a result box offers only to copy and to select all, in Japanese")
+        << "ja_JP"
+        << "txtGan" << QStringList{"コピー(&C)", "すべてを選択"};
+    QTest::newRow("C: an input box keeps Qt's English") << "C"
+                                                        << "txtEn" << english;
+    QTest::newRow("C: a result box offers only to copy and to select all")
+        << "C"
+        << "txtGan" << QStringList{"&Copy", "Select All"};
+    QTest::newRow("en_US: Qt's English catalogue keeps the English menu") << "en_US"
+                                                                          << "txtEn" << english;
+}
+
+// The translator the program installs at start, for the user's locale.
+void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, box);
+    QFETCH(QStringList, items);
+
+    const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale(locale));
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
+    const std::unique_ptr<QMenu> menu(ui_.box(qPrintable(box))->createStandardContextMenu());
+    QStringList shown;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            shown << action->text().section(u'\t', 0, 0); // without the shortcut
+    }
+    QCOMPARE(shown, items);
 }
 
 void TestCalculatorWindow::periodSwitchFollowsTheChosenOption_data()

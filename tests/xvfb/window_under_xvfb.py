@@ -1,7 +1,7 @@
 """Starts the built calculator on a private X server without a window manager
-and uses it as a saver would: checks the window's size and place, types one
-complete calculation, presses 計算 and then 終了. Screenshots go next to the
-given path, for people to look at."""
+and uses it as a saver would: checks the window's size and place and the
+buttons it asks its frame for, types one complete calculation, presses 計算
+and then 終了. Screenshots go next to the given path, for people to look at."""
 
 import argparse
 import subprocess
@@ -11,6 +11,11 @@ from pathlib import Path
 import worked_examples
 from control_table import ControlTable
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+
+# Motif window manager hints: the bits of functions and of decorations.
+MWM_ALL = 0x01
+MWM_FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
+MWM_DECORATIONS = {"title": 0x08, "minimise button": 0x20, "maximise button": 0x40}
 
 
 def centre(table, name, scale):
@@ -23,6 +28,27 @@ def inside(table, name, scale):
     x, y, w, h = table.device_rect(name, scale)
     inset = 4 * scale
     return x + inset, y + inset, w - 2 * inset, h - 2 * inset
+
+
+def frame_button_failures(hints):
+    """The window cannot grow: its frame may offer to minimise and to close
+    it, never to maximise it."""
+    if hints is None or None in hints:
+        return [f"the window sets no Motif functions and decorations: {hints}"]
+    functions, decorations = hints
+    print(f"Motif hints: functions {functions:#x}, decorations {decorations:#x}")
+    wanted = [("function", functions, MWM_FUNCTIONS, ("minimise", "close"), ("maximise",)),
+              ("decoration", decorations, MWM_DECORATIONS, ("title", "minimise button"),
+               ("maximise button",))]
+    failures = []
+    for kind, bits, names, present, absent in wanted:
+        if bits & MWM_ALL:
+            failures.append(f"the window asks for every {kind}")
+        failures += [f"the window asks for no {kind} {name}" for name in present
+                     if not bits & names[name]]
+        failures += [f"the window asks for the {kind} {name}" for name in absent
+                     if bits & names[name]]
+    return failures
 
 
 def main():
@@ -76,6 +102,8 @@ def main():
             hints = x.size_hints(window)
             if hints["minimum"] != expected or hints["maximum"] != expected:
                 failures.append(f"size is not fixed at {expected[0]}x{expected[1]}: {hints}")
+
+            failures += frame_button_failures(x.motif_hints(window))
 
             x.screenshot(window, shot)
             print(f"saved {shot}")

@@ -158,6 +158,17 @@ class Xvfb:
             hints[kind] = (int(found.group(1)), int(found.group(2))) if found else None
         return hints
 
+    def motif_hints(self, window):
+        """The functions and decorations the window asks of the window
+        manager through _MOTIF_WM_HINTS, or None where it sets none."""
+        out = self.run("xprop", "-id", window, "_MOTIF_WM_HINTS")
+        found = re.search(r"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", out)
+        if not found:
+            return None
+        flags, functions, decorations = (int(v, 16) for v in found.groups())
+        # Flag bits 1 and 2 say whether the functions and decorations count.
+        return (functions if flags & 1 else None, decorations if flags & 2 else None)
+
     def screenshot(self, window, path):
         self.run("import", "-window", window, str(path))
 
