@@ -265,39 +265,36 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxId>("box");
     QTest::addColumn<QStringList>("items");
 
     const QStringList english = {"&Undo",  "&Redo",  "Cu&t",      "&Copy",
                                  "&Paste", "Delete", "Select All"};
     const QStringList japanese = {"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)",
                                   "貼り付け(&P)", "削除",         "すべてを選択"};
-    QTest::newRow("ja_JP: an input box offers Qt's edit menu in Japanese") << "ja_JP"
-                                                                           << "txtEn" << japanese;
+    QTest::newRow("ja_JP: an input box offers Qt's edit menu in Japanese")
+        << "ja_JP" << BoxId::txtEn << japanese;
     // A result box offers what applies to read-only text, and nothing more.
     QTest::newRow("ja_JP: a result box offers only to copy and to select all, in Japanese")
-        << "ja_JP"
-        << "txtGan" << QStringList{"コピー(&C)", "すべてを選択"};
-    QTest::newRow("C: an input box keeps Qt's English") << "C"
-                                                        << "txtEn" << english;
+        << "ja_JP" << BoxId::txtGan << QStringList{"コピー(&C)", "すべてを選択"};
+    QTest::newRow("C: an input box keeps Qt's English") << "C" << BoxId::txtEn << english;
     QTest::newRow("C: a result box offers only to copy and to select all")
-        << "C"
-        << "txtGan" << QStringList{"&Copy", "Select All"};
-    QTest::newRow("en_US: Qt's English catalogue keeps the English menu") << "en_US"
-                                                                          << "txtEn" << english;
+        << "C" << BoxId::txtGan << QStringList{"&Copy", "Select All"};
+    QTest::newRow("en_US: Qt's English catalogue keeps the English menu")
+        << "en_US" << BoxId::txtEn << english;
 }
 
 // The translator the program installs at start, for the user's locale.
 void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, box);
+    QFETCH(BoxId, box);
     QFETCH(QStringList, items);
 
     const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale(locale));
     if (qtTexts)
         QCoreApplication::installTranslator(qtTexts.get());
-    const std::unique_ptr<QMenu> menu(ui_.box(qPrintable(box))->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(ui_.box(box)->createStandardContextMenu());
     QStringList shown;
     for (const QAction* action : menu->actions()) {
         if (!action->isSeparator())
