@@ -9,7 +9,6 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
-#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +16,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
-#include <QtMath>
 
 #include <algorithm>
 #include <optional>
@@ -168,14 +167,17 @@ void CalculatorWindow::connectCommands()
     optYear_->installEventFilter(this);
 }
 
-// Labels draw in the window's font; one set of metrics measures them all,
-// at a fraction of what each label's own size hint costs.
+// Each caption is measured as its label lays it out, at a fraction of what
+// the label's own size hint costs: where a fallback font draws some of its
+// glyphs, that font's ascent and descent make the line, not the primary's.
 void CalculatorWindow::fitLabels()
 {
-    const QFontMetricsF captions(font());
     for (const auto& [control, label] : labels_) {
-        const QSize caption(qCeil(captions.horizontalAdvance(toQString(control->caption))),
-                            qCeil(captions.height()));
+        QTextLayout layout(toQString(control->caption), label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const CaptionLine caption{line.naturalTextWidth(), line.ascent(), line.descent()};
         label->setGeometry(labelRect(*control, caption));
     }
     labelsFitted_ = true;

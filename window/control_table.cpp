@@ -1,5 +1,7 @@
 #include "window/control_table.h"
 
+#include <QtMath>
+
 #include <algorithm>
 #include <array>
 
@@ -80,13 +82,13 @@ QSize pixelClientSize()
 // line is half as tall again). A label therefore keeps its left edge, or its
 // centre, and its bottom line, and grows to the right and upwards: the space
 // above every label is free, while the box under a heading may start a pixel
-// below it. One pixel more each way holds glyphs that reach past the font's
-// line, such as the brackets of IPA Gothic.
-QRect labelRect(const ControlSpec& label, QSize captionSize)
+// below it. One pixel more each way holds glyphs that reach past the line,
+// such as the brackets of IPA Gothic.
+QRect labelRect(const ControlSpec& label, const CaptionLine& caption)
 {
     const QRect drawn = pixelRect(label);
-    const int width = std::max(drawn.width(), captionSize.width() + 1);
-    const int height = std::max(drawn.height(), captionSize.height() + 1);
+    const int width = std::max(drawn.width(), qCeil(caption.width) + 1);
+    const int height = std::max(drawn.height(), qCeil(caption.ascent + caption.descent) + 1);
     const int left = label.start == StartState::Centred ? drawn.left() - (width - drawn.width()) / 2
                                                         : drawn.left();
     return {left, drawn.bottom() + 1 - height, width, height};

@@ -6,6 +6,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 #include <span>
 #include <string_view>
@@ -71,8 +72,19 @@ constexpr int pointsToPixels(int points)
 }
 
 QRect pixelRect(const ControlSpec& control);
-// Where a label goes once its caption is measured in the font it draws with.
-QRect labelRect(const ControlSpec& label, QSize captionSize);
+
+// A caption as Qt lays it out in the font it draws with, the fallback fonts
+// that draw some of its glyphs included: its width, and how far its line
+// reaches above and below the baseline.
+struct CaptionLine
+{
+    qreal width;
+    qreal ascent;
+    qreal descent;
+};
+
+// Where a label goes once its caption is laid out.
+QRect labelRect(const ControlSpec& label, const CaptionLine& caption);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.

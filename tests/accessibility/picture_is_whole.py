@@ -159,6 +159,7 @@ def main():
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--scale", default="1")
     parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")
+    parser.add_argument("--locale", default="", help="the program's locale, where fonts depend on it")
     parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
@@ -169,6 +170,8 @@ def main():
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)
     app_env = {"FONTCONFIG_FILE": args.fontconfig, "QT_SCALE_FACTOR": args.scale}
+    if args.locale:
+        app_env.update(LC_ALL=args.locale, LANGUAGE="")
     if args.scheme:
         # Qt's own KDE platform theme reads the scheme's colours.
         app_env.update(QT_QPA_PLATFORMTHEME="kde", KDE_SESSION_VERSION="5",
