@@ -9,6 +9,7 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
@@ -85,6 +87,25 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
         return new DividerLine(parent);
     }
     return nullptr;
+}
+
+// How far below its top a box sets the baseline of its text: where QLineEdit
+// centres the line of the box's own font in the text area, whatever size a
+// long result is shown in.
+int figuresBaseline(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect text = box->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                           .marginsRemoved(box->textMargins());
+    const QFontMetrics metrics(boxFont());
+    return text.top() + (text.height() - metrics.height() + 1) / 2 + metrics.ascent();
 }
 
 // The line is a few pixels wide so that it can draw itself centred on its x.
@@ -178,7 +199,9 @@ void CalculatorWindow::fitLabels()
         const QTextLine line = layout.createLine();
         layout.endLayout();
         const CaptionLine caption{line.naturalTextWidth(), line.ascent(), line.descent()};
-        label->setGeometry(labelRect(*control, caption));
+        const int figures =
+            control->role == LabelRole::Unit ? figuresBaseline(view_.box(control->beside)) : 0;
+        label->setGeometry(labelRect(*control, caption, figures));
     }
     labelsFitted_ = true;
 }

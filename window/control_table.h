@@ -4,6 +4,8 @@
 // twips (1/20 point, 15 to a pixel at 96 dpi), as the layout was drawn. The
 // window turns this table into widgets once; nothing else holds a position.
 
+#include "core/calculator_state.h"
+
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
@@ -30,6 +32,13 @@ enum class StartState
     Centred,        // a label whose text is centred in its width
 };
 
+// What a label says about the box it belongs to.
+enum class LabelRole
+{
+    Heading, // above its box, or above a row of them
+    Unit,    // beside its box, on the line of its figures
+};
+
 struct ControlSpec
 {
     std::u16string_view name; // the widget's objectName
@@ -42,6 +51,8 @@ struct ControlSpec
     int tabIndex; // -1: takes no part in the tab order
     StartState start = StartState::Normal;
     std::u16string_view accessibleName = {}; // boxes and option buttons: what a screen reader says
+    LabelRole role = LabelRole::Heading;     // labels only
+    BoxId beside = {};                       // units only: the box whose figures they name
 };
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -83,8 +94,10 @@ struct CaptionLine
     qreal descent;
 };
 
-// Where a label goes once its caption is laid out.
-QRect labelRect(const ControlSpec& label, const CaptionLine& caption);
+// Where a label goes once its caption is laid out. A unit also needs how far
+// below the top of its box the box sets the baseline of its figures;
+// headings do without.
+QRect labelRect(const ControlSpec& label, const CaptionLine& caption, int figuresBaseline = 0);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.

@@ -1,6 +1,7 @@
 """Looks at the window's picture as a saver sees it, under one set of fonts,
 one scale and one colour scheme: no label's caption is cut at its rectangle,
-and no result box shows part of a number as if it were the whole number.
+no result box shows part of a number as if it were the whole number, and
+every unit stands on the line of the figures beside it.
 
 The rectangles come from AT-SPI, the same geometry a screen reader uses, so
 the check needs no knowledge of how the window sizes its labels. Screenshots
@@ -12,7 +13,8 @@ import re
 import subprocess
 import sys
 
-from screen_reader_view import OUTPUT_BOXES, Session, run_in_private_session, text_of
+from screen_reader_view import (OUTPUT_BOXES, TYPED, Session, run_in_private_session,
+                                state_names, text_of)
 from xsession import Xvfb, fresh_folder, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
@@ -27,6 +29,27 @@ CALCULATIONS = {
 
 # How far apart two channels must be to count as ink on a background.
 INK = 64
+
+# Where IPA Gothic at scale 1 sets each unit beside its box, measured once
+# from its picture and kept here as an independent check: how many pixels
+# below the last row of the figures in the box the unit's ink ends. The
+# layout itself sets ヶ月 and 年 lower than the rest, the TTB's ドル higher.
+UNITS = {
+    "円建て元本": ("円", 0),
+    "購入時の為替レート(TTS)": ("円/ドル", 1),
+    "年利": ("％", 0),
+    "預入期間 ヶ月": ("ヶ月", 3),
+    "預入期間 年": ("年", 3),
+    "片道為替手数料": ("円", 0),
+    "外貨建て元本": ("ドル", 0),
+    "課税後の外貨建て利息": ("ドル", 1),
+    "満期時外貨建て元利合計額": ("ドル", 0),
+    "損益分岐レート(TTB)": ("ドル", -2),
+    "損益分岐レート(TTM)": ("ドル", 0),
+}
+# A unit may end up this many logical pixels from there, in any font and at
+# any scale: glyphs of other fonts sit a little higher or lower on the line.
+UNIT_SLACK = 1
 
 
 class Picture:
@@ -56,6 +79,12 @@ class Picture:
 
     def ink_in_column(self, x, top, bottom, background):
         return any(self.ink(x, y, background) for y in range(top, bottom))
+
+    def last_ink_row(self, left, top, right, bottom, background):
+        for y in range(bottom - 1, top - 1, -1):
+            if self.ink_in_row(y, left, right, background):
+                return y
+        return None
 
     def commonest(self, left, top, right, bottom):
         counts = {}
@@ -123,11 +152,10 @@ def check_results(session, picture, geometry, calculation):
     at = session.pyatspi
     text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
     failures = []
-    frame = max(1, round(geometry.scale))
     for name in OUTPUT_BOXES:
         box = session.control(name, text_roles)
         x, y, w, h = geometry.of(box)
-        inside = (x + 2 * frame, y + 3 * frame, x + w - 2 * frame, y + h - 3 * frame)
+        inside = inside_of(box, geometry)
         background = picture.commonest(*inside)
         left, top, _, bottom = inside
         if picture.ink_in_column(left, top, bottom, background) or \
@@ -135,6 +163,50 @@ def check_results(session, picture, geometry, calculation):
             failures.append(f"{calculation}: {name!r} ({text_of(box)!r}) has ink at the inner "
                             f"left edge of its box at {(x, y, w, h)}: part of a number shows "
                             f"as the whole")
+    return failures
+
+
+def inside_of(box, geometry):
+    """The part of a box that holds its text, clear of its frame."""
+    x, y, w, h = geometry.of(box)
+    frame = max(1, round(geometry.scale))
+    return (x + 2 * frame, y + 3 * frame, x + w - 2 * frame, y + h - 3 * frame)
+
+
+def check_units(session, picture, geometry, boxes):
+    """Each unit's ink ends where it ends with IPA Gothic at scale 1, counted
+    from the last row of the figures beside it: a unit that grew upwards
+    from its drawn bottom, as headings grow, floated above the figures."""
+    at = session.pyatspi
+    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    window_background = picture.commonest(0, 0, picture.width, 4)
+    labels = [(name, label) for name, role, label in session.controls() if role == at.ROLE_LABEL]
+    failures = []
+    for box_name in boxes:
+        caption, wanted = UNITS[box_name]
+        box = session.control(box_name, text_roles)
+        inside = inside_of(box, geometry)
+        figures = picture.last_ink_row(*inside, picture.commonest(*inside))
+        bx, by, bw, bh = geometry.of(box)
+        # The unit is the label of that caption to the right of the box, on its row.
+        rects = [geometry.of(label) for name, label in labels if name == caption]
+        beside = [(x, y, w, h) for x, y, w, h in rects
+                  if x >= bx + bw - 1 and y < by + bh and by < y + h]
+        if figures is None or len(beside) != 1:
+            failures.append(f"{caption!r} beside {box_name!r}: {len(beside)} such labels, "
+                            f"figures {'not ' if figures is None else ''}found")
+            continue
+        x, y, w, h = min(beside)
+        unit = picture.last_ink_row(x, y, x + w, y + h, window_background)
+        if unit is None:
+            failures.append(f"{caption!r} beside {box_name!r} shows no ink")
+            continue
+        below = (unit - figures) / geometry.scale
+        print(f"{caption} beside {box_name}: {below:+.1f} px (IPA Gothic at scale 1: {wanted:+d})")
+        if abs(below - wanted) > UNIT_SLACK:
+            failures.append(f"{caption!r} beside {box_name!r} ends {below:+.1f} px from the "
+                            f"figures' last row, not {wanted:+d} px as with IPA Gothic at "
+                            f"scale 1")
     return failures
 
 
@@ -188,6 +260,24 @@ def main():
                 calculate(session, inputs)
                 x.screenshot(window, scratch / f"{calculation}.png")
                 failures += check_results(session, Picture(x, window), geometry, calculation)
+            # Figures in every box beside a unit: the worked example in
+            # months, then a number of years. No caret may stand among them.
+            at = session.pyatspi
+            calculate(session, TYPED)
+            session.control("計算", (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
+            x.screenshot(window, scratch / "worked.png")
+            failures += check_units(session, Picture(x, window), geometry,
+                                    [name for name in UNITS if name != "預入期間 年"])
+            # A click, as AT-SPI's toggle chooses the option without switching.
+            ox, oy, ow, oh = geometry.of(session.control("年", (at.ROLE_RADIO_BUTTON,)))
+            x.click(window, ox + ow // 2, oy + oh // 2)
+            years = session.control("預入期間 年", (at.ROLE_TEXT, at.ROLE_ENTRY))
+            wait_until("the years box", lambda: "enabled" in state_names(years))
+            years.queryEditableText().setTextContents("1")
+            session.control("計算", (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
+            wait_until("the year typed", lambda: text_of(years) == "1")
+            x.screenshot(window, scratch / "years.png")
+            failures += check_units(session, Picture(x, window), geometry, ["預入期間 年"])
             print(f"screenshots in {scratch}")
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures.append(str(error))
