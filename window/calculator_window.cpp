@@ -9,12 +9,14 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -50,7 +52,6 @@ QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
         control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
-    edit->setPalette(outlinedBoxPalette(parent->palette()));
     if (control.kind == ControlKind::InputBox)
         edit->setMaxLength(kInputMaxLength);
     return edit;
@@ -76,11 +77,8 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
         button->setAutoDefault(false); // Enter in a box presses nothing
         return button;
     }
-    case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(parent);
-        option->setPalette(outlinedOptionPalette(parent->palette()));
-        return option;
-    }
+    case ControlKind::OptionButton:
+        return new QRadioButton(parent);
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
@@ -127,14 +125,13 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setFont(uiFont());
     setFixedSize(pixelClientSize());
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
-    setPalette(palette);
 
     buildControls();
     connectCommands();
     loadWindow(state_, view_);
+    applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
+    ownChange_ = false;
 }
 
 void CalculatorWindow::buildControls()
@@ -156,10 +153,7 @@ void CalculatorWindow::buildControls()
         if (control.kind == ControlKind::InputBox || control.kind == ControlKind::OutputBox) {
             const BoxId box = *boxWithName(widget->objectName());
             view_.attach(box, static_cast<QLineEdit*>(widget));
-            const bool shaded = control.start == StartState::DisabledShaded;
-            view_.setEnabled(box, !shaded);
-            view_.setBackColor(box,
-                               shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+            view_.setEnabled(box, control.start != StartState::DisabledShaded);
         }
     }
 
@@ -186,6 +180,64 @@ void CalculatorWindow::connectCommands()
     connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
     optMonth_->installEventFilter(this);
     optYear_->installEventFilter(this);
+}
+
+// Every colour the window sets itself, from the desktop's palette as it is
+// now: its background, the outlines of the boxes and the options, and the
+// boxes' backgrounds, with the period box of the unit not in use shaded.
+void CalculatorWindow::applyColours()
+{
+    const QScopedValueRollback guard(ownChange_, true);
+    const QPalette desktop = QApplication::palette();
+    QPalette own;
+    own.setColor(QPalette::Window, systemColour(SystemColour::Menu, desktop));
+    setPalette(own);
+    const BoxId unused = state_.blnMonthMode ? BoxId::txtYear : BoxId::txtMonth;
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<BoxId>(i);
+        view_.box(box)->setPalette(outlinedBoxPalette(desktop));
+        view_.setBackColor(box,
+                           box == unused ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+    }
+    optMonth_->setPalette(outlinedOptionPalette(desktop));
+    optYear_->setPalette(outlinedOptionPalette(desktop));
+}
+
+// A desktop that changes its scheme or its fonts tells every widget, one
+// after another; qt6ct then sets its palette on each of them, over the ones
+// set here. The window answers once that pass is over, as if it had started
+// in the new scheme.
+void CalculatorWindow::followDesktop()
+{
+    if (desktopChangePending_)
+        return;
+    desktopChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            desktopChangePending_ = false;
+            applyColours();
+            if (labelsFitted_)
+                fitLabels();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CalculatorWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (!ownChange_)
+            followDesktop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 // Each caption is measured as its label lays it out, at a fraction of what

@@ -106,6 +106,8 @@ private slots:
     void theShadeRecedesAndOutlinesStandOut();
     void theWindowShowsEveryBoxAndOption_data();
     void theWindowShowsEveryBoxAndOption();
+    void aNewSchemeRecoloursTheWindowAsIfItStartedInIt_data();
+    void aNewSchemeRecoloursTheWindowAsIfItStartedInIt();
 
 private:
     WindowFixture ui_;
@@ -215,6 +217,60 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
         }
         QVERIFY2(ring >= kPlainlyApart, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ring)));
     }
+}
+
+void TestColourSchemes::aNewSchemeRecoloursTheWindowAsIfItStartedInIt_data()
+{
+    QTest::addColumn<Scheme>("before");
+    QTest::addColumn<Scheme>("after");
+    QTest::addColumn<bool>("years");
+    QTest::newRow("light to Breeze Dark, counting in months")
+        << Scheme::Light << Scheme::Dark << false;
+    QTest::newRow("Breeze Dark to light, counting in years")
+        << Scheme::Dark << Scheme::Light << true;
+    QTest::newRow("light to navy boxes on navy, counting in years")
+        << Scheme::Light << Scheme::NavyOnNavy << true;
+    QTest::newRow("black to grey boxes on a near-black window, counting in months")
+        << Scheme::Black << Scheme::DarkerWindow << false;
+}
+
+// A desktop that follows the time of day, or a user who picks a dark scheme,
+// hands the running program a new application palette. Everything the window
+// colours itself, the shaded period box too, must follow, not only what the
+// palette reaches by itself.
+void TestColourSchemes::aNewSchemeRecoloursTheWindowAsIfItStartedInIt()
+{
+    QFETCH(Scheme, before);
+    QFETCH(Scheme, after);
+    QFETCH(bool, years);
+    const auto openIn = [&](Scheme scheme) {
+        QApplication::setPalette(paletteOf(scheme));
+        ui_.open();
+        if (years)
+            ui_.click("optYear");
+        ui_.typeInto(years ? "txtYear" : "txtMonth", QStringLiteral("12"));
+        ui_.button("cndSum")->setFocus(); // no caret blinking in one picture only
+    };
+    openIn(after);
+    const QImage started = picture(ui_.window.get());
+    ui_.close();
+
+    openIn(before);
+    QApplication::setPalette(paletteOf(after));
+    const auto difference = [&] {
+        const QImage now = picture(ui_.window.get());
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (now.pixel(x, y) != started.pixel(x, y))
+                    return QStringLiteral("at (%1, %2): %3, started so: %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(now.pixelColor(x, y).name(), started.pixelColor(x, y).name());
+            }
+        }
+        return QString();
+    };
+    QTRY_VERIFY2(difference().isEmpty(), qPrintable(difference()));
 }
 
 QTEST_MAIN(TestColourSchemes)

@@ -112,8 +112,13 @@ class TestLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { desktopFont_ = QApplication::font(); }
     void init() { ui_.open(); }
-    void cleanup() { ui_.close(); }
+    void cleanup()
+    {
+        ui_.close();
+        QApplication::setFont(desktopFont_);
+    }
 
     void everyControlIsWhereItWasDrawn_data();
     void everyControlIsWhereItWasDrawn();
@@ -122,9 +127,12 @@ private slots:
     void nothingOverlapsAndEverythingFits();
     void theIconShowsTheDrawing_data();
     void theIconShowsTheDrawing();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges_data();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges();
 
 private:
     WindowFixture ui_;
+    QFont desktopFont_;
 };
 
 void TestLayout::everyControlIsWhereItWasDrawn_data()
@@ -305,6 +313,36 @@ void TestLayout::theIconShowsTheDrawing()
     QCOMPARE(shown, drawn);
     // Drawn at that size, not scaled from another.
     QVERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(size, size)));
+}
+
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges_data()
+{
+    QTest::addColumn<QFont>("changed");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QTest::newRow("the desktop's font turns bold") << bold;
+    QFont other = QApplication::font();
+    other.setFamily(QStringLiteral("Noto Sans CJK JP"));
+    QTest::newRow("the desktop's font becomes Noto Sans CJK JP") << other;
+}
+
+// Whatever the desktop's font leaves to the window, the labels and the units
+// beside the boxes take from it: after it changes, every label stands where
+// it stands in a window started with that font.
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges()
+{
+    QFETCH(QFont, changed);
+    const auto labels = [](const QWidget* window) {
+        QMap<QString, QRect> rects;
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            rects.insert(label->objectName(), label->geometry());
+        return rects;
+    };
+    QApplication::setFont(changed);
+    CalculatorWindow started;
+    started.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&started));
+    QTRY_COMPARE(labels(ui_.window.get()), labels(&started));
 }
 
 QTEST_MAIN(TestLayout)
