@@ -32,23 +32,27 @@ INK = 64
 
 # Where IPA Gothic at scale 1 sets each unit beside its box, measured once
 # from its picture and kept here as an independent check: how many pixels
-# below the last row of the figures in the box the unit's ink ends. The
-# layout itself sets ヶ月 and 年 lower than the rest, the TTB's ドル higher.
+# below the last row of the figures in the box the ink of the unit's last
+# character ends. That character is a full-width one in every unit (円, ル,
+# ％, 月, 年), and its foot stands on the line much alike in every Japanese
+# font, where a slash reaches below it as far as the font likes. The layout
+# itself sets ヶ月 and 年 lower than the rest, the TTB's ドル higher.
 UNITS = {
     "円建て元本": ("円", 0),
-    "購入時の為替レート(TTS)": ("円/ドル", 1),
+    "購入時の為替レート(TTS)": ("円/ドル", 0),
     "年利": ("％", 0),
     "預入期間 ヶ月": ("ヶ月", 3),
     "預入期間 年": ("年", 3),
     "片道為替手数料": ("円", 0),
-    "外貨建て元本": ("ドル", 0),
-    "課税後の外貨建て利息": ("ドル", 1),
-    "満期時外貨建て元利合計額": ("ドル", 0),
-    "損益分岐レート(TTB)": ("ドル", -2),
-    "損益分岐レート(TTM)": ("ドル", 0),
+    "外貨建て元本": ("ドル", -1),
+    "課税後の外貨建て利息": ("ドル", 0),
+    "満期時外貨建て元利合計額": ("ドル", -1),
+    "損益分岐レート(TTB)": ("ドル", -3),
+    "損益分岐レート(TTM)": ("ドル", -1),
 }
 # A unit may end up this many logical pixels from there, in any font and at
-# any scale: glyphs of other fonts sit a little higher or lower on the line.
+# any scale: a label moves by whole logical pixels, two of the picture's at
+# scale 2, and the feet of characters differ by a pixel from font to font.
 UNIT_SLACK = 1
 
 
@@ -84,6 +88,12 @@ class Picture:
         for y in range(bottom - 1, top - 1, -1):
             if self.ink_in_row(y, left, right, background):
                 return y
+        return None
+
+    def last_ink_column(self, left, top, right, bottom, background):
+        for x in range(right - 1, left - 1, -1):
+            if self.ink_in_column(x, top, bottom, background):
+                return x
         return None
 
     def commonest(self, left, top, right, bottom):
@@ -174,9 +184,10 @@ def inside_of(box, geometry):
 
 
 def check_units(session, picture, geometry, boxes):
-    """Each unit's ink ends where it ends with IPA Gothic at scale 1, counted
-    from the last row of the figures beside it: a unit that grew upwards
-    from its drawn bottom, as headings grow, floated above the figures."""
+    """Each unit's last character ends where it ends with IPA Gothic at
+    scale 1, counted from the last row of the figures beside it: a unit that
+    grew upwards from its drawn bottom, as headings grow, floated above the
+    figures."""
     at = session.pyatspi
     text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
     window_background = picture.commonest(0, 0, picture.width, 4)
@@ -197,14 +208,19 @@ def check_units(session, picture, geometry, boxes):
                             f"figures {'not ' if figures is None else ''}found")
             continue
         x, y, w, h = min(beside)
-        unit = picture.last_ink_row(x, y, x + w, y + h, window_background)
-        if unit is None:
+        last = picture.last_ink_column(x, y, x + w, y + h, window_background)
+        if last is None:
             failures.append(f"{caption!r} beside {box_name!r} shows no ink")
             continue
+        # A full-width character is about as wide as two thirds of its line
+        # is tall.
+        unit = picture.last_ink_row(max(x, last + 1 - (2 * h) // 3), y, last + 1, y + h,
+                                    window_background)
         below = (unit - figures) / geometry.scale
-        print(f"{caption} beside {box_name}: {below:+.1f} px (IPA Gothic at scale 1: {wanted:+d})")
+        print(f"{caption} beside {box_name}: {below:+.1f} px below the figures "
+              f"(IPA Gothic at scale 1: {wanted:+d})")
         if abs(below - wanted) > UNIT_SLACK:
-            failures.append(f"{caption!r} beside {box_name!r} ends {below:+.1f} px from the "
+            failures.append(f"{caption!r} beside {box_name!r} ends {below:+.1f} px below the "
                             f"figures' last row, not {wanted:+d} px as with IPA Gothic at "
                             f"scale 1")
     return failures
