@@ -203,10 +203,10 @@ void CalculatorWindow::applyColours()
     optYear_->setPalette(outlinedOptionPalette(desktop));
 }
 
-// A desktop that changes its scheme or its fonts tells every widget, one
-// after another; qt6ct then sets its palette on each of them, over the ones
-// set here. The window answers once that pass is over, as if it had started
-// in the new scheme.
+// A desktop that changes its scheme, its fonts or its style tells every
+// widget, one after another; qt6ct then sets its palette on each of them,
+// over the ones set here. The window answers once that pass is over, as if
+// it had started in the new settings.
 void CalculatorWindow::followDesktop()
 {
     if (desktopChangePending_)
