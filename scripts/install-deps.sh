@@ -21,6 +21,8 @@ test_packages=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     locales # localedef, for the C library rows of the locale tests
     fonts-noto-cjk # the other Japanese font of Linux desktops, much taller
+    fonts-dejavu-core # a sans-serif without Japanese glyphs, which Noto then draws
+    qt6ct # the desktop's scheme and font changed while the window is open
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
 )

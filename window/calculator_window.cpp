@@ -9,17 +9,20 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
-#include <QFontMetricsF>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
-#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -53,7 +56,6 @@ QLineEdit* makeBox(const ControlRow& control, QWidget* parent)
         control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
     edit->setAlignment(across(control.alignment) | Qt::AlignVCenter);
     edit->setFont(boxFont());
-    edit->setPalette(outlinedBoxPalette(parent->palette()));
     if (control.kind == ControlKind::InputBox)
         edit->setMaxLength(kInputMaxLength);
     return edit;
@@ -78,11 +80,8 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
         button->setAutoDefault(false); // Enter in a box presses nothing
         return button;
     }
-    case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(parent);
-        option->setPalette(outlinedOptionPalette(parent->palette()));
-        return option;
-    }
+    case ControlKind::OptionButton:
+        return new QRadioButton(parent);
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
@@ -96,6 +95,25 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
 constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// How far below its top a box sets the baseline of its text: where QLineEdit
+// centres the line of the box's own font in the text area, whatever size a
+// long result is shown in.
+int figuresBaseline(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect text = box->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                           .marginsRemoved(box->textMargins());
+    const QFontMetrics metrics(boxFont());
+    return text.top() + (text.height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
 
 // The line is a few pixels wide so that it can draw itself centred on its x.
 // Labels start where they were drawn, and are measured in fitLabels().
@@ -116,13 +134,12 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButt
     setFont(uiFont());
     setFixedSize(pixelClientSize());
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
-    setPalette(palette);
 
     buildControls();
     loadWindow(state_, view_);
+    applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
+    ownChange_ = false;
 }
 
 void CalculatorWindow::buildControls()
@@ -147,10 +164,7 @@ void CalculatorWindow::buildControls()
         if (control.box) {
             const BoxId box = *control.box;
             view_.attach(box, static_cast<QLineEdit*>(widget));
-            const bool shaded = control.start == StartState::DisabledShaded;
-            view_.setEnabled(box, !shaded);
-            view_.setBackColor(box,
-                               shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+            view_.setEnabled(box, control.start != StartState::DisabledShaded);
         }
     }
 
@@ -191,15 +205,79 @@ void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
     button->installEventFilter(this);
 }
 
-// Labels draw in the window's font; one set of metrics measures them all,
-// at a fraction of what each label's own size hint costs.
+// Every colour the window sets itself, from the desktop's palette as it is
+// now: its background, the outlines of the boxes and the options, and the
+// boxes' backgrounds, with the period box of the unit not in use shaded.
+void CalculatorWindow::applyColours()
+{
+    const QScopedValueRollback guard(ownChange_, true);
+    const QPalette desktop = QApplication::palette();
+    QPalette own;
+    own.setColor(QPalette::Window, systemColour(SystemColour::Menu, desktop));
+    setPalette(own);
+    const BoxId unused = state_.blnMonthMode ? BoxId::txtYear : BoxId::txtMonth;
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<BoxId>(i);
+        view_.box(box)->setPalette(outlinedBoxPalette(desktop));
+        view_.setBackColor(box,
+                           box == unused ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+    }
+    optMonth_->setPalette(outlinedOptionPalette(desktop));
+    optYear_->setPalette(outlinedOptionPalette(desktop));
+}
+
+// A desktop that changes its scheme, its fonts or its style tells every
+// widget, one after another; qt6ct then sets its palette on each of them,
+// over the ones set here. The window answers once that pass is over, as if
+// it had started in the new settings.
+void CalculatorWindow::followDesktop()
+{
+    if (desktopChangePending_)
+        return;
+    desktopChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            desktopChangePending_ = false;
+            applyColours();
+            if (labelsFitted_)
+                fitLabels();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CalculatorWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (!ownChange_)
+            followDesktop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// Each caption is measured as its label lays it out, at a fraction of what
+// the label's own size hint costs: where a fallback font draws some of its
+// glyphs, that font's ascent and descent make the line, not the primary's.
 void CalculatorWindow::fitLabels()
 {
-    const QFontMetricsF captions(font());
     for (const auto& [control, label] : labels_) {
-        const QSize caption(qCeil(captions.horizontalAdvance(toQString(control->caption))),
-                            qCeil(captions.height()));
-        label->setGeometry(labelRect(*control, caption));
+        QTextLayout layout(toQString(control->caption), label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const CaptionLine caption{line.naturalTextWidth(), line.ascent(), line.descent()};
+        const int figures = control->role == LabelRole::Unit
+                                ? figuresBaseline(view_.box(control->beside.front()))
+                                : 0;
+        label->setGeometry(labelRect(*control, caption, figures));
     }
     labelsFitted_ = true;
 }

@@ -5,9 +5,10 @@
 // become calls: each button runs the command its row names, 計算 the
 // Calculate command and the others the window commands, which reach the boxes
 // only through the view. Besides that, the window sizes each label to its
-// caption and adds the larger icons once it is first drawn, and it filters
-// the arrow keys on the period options so that the focus stays in the period
-// box a switch has chosen.
+// caption and adds the larger icons once it is first drawn, takes its colours
+// and the sizes of its labels from the desktop again whenever the desktop's
+// scheme or fonts change, and filters the arrow keys on the period options so
+// that the focus stays in the period box a switch has chosen.
 
 #include "core/calculator_state.h"
 #include "window/controls_view.h"
@@ -34,13 +35,16 @@ public:
     const CalculatorState& state() const { return state_; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void connectCommand(QAbstractButton* button, Command command);
+    void applyColours();
     void fitLabels();
+    void followDesktop();
     void finishFirstShow();
 
     CalculatorState state_;
@@ -49,4 +53,8 @@ private:
     QAbstractButton* optYear_ = nullptr;
     std::vector<std::pair<const ControlRow*, QWidget*>> labels_;
     bool labelsFitted_ = false;
+    // True while the window sets its own fonts and palettes: the change
+    // events those send need no answer.
+    bool ownChange_ = true;
+    bool desktopChangePending_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 #include <optional>
 #include <span>
@@ -110,8 +111,21 @@ constexpr int pointsToPixels(int points)
 // The widget's objectName: a box's comes from the core's list of box names.
 QString controlName(const ControlRow& control);
 QRect pixelRect(const ControlRow& control);
-// Where a label goes once its caption is measured in the font it draws with.
-QRect labelRect(const ControlRow& label, QSize captionSize);
+
+// A caption as Qt lays it out in the font it draws with, the fallback fonts
+// that draw some of its glyphs included: its width, and how far its line
+// reaches above and below the baseline.
+struct CaptionLine
+{
+    qreal width;
+    qreal ascent;
+    qreal descent;
+};
+
+// Where a label goes once its caption is laid out. A unit also needs how far
+// below the top of its box the box sets the baseline of its figures;
+// headings do without.
+QRect labelRect(const ControlRow& label, const CaptionLine& caption, int figuresBaseline = 0);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.

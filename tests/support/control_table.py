@@ -44,3 +44,8 @@ class ControlTable:
         rounds its twips, times the scale."""
         return tuple(round((v + TWIPS_PER_PIXEL // 2) // TWIPS_PER_PIXEL * scale)
                      for v in self.client_twips)
+
+    def unit_of(self, box):
+        """The caption of the unit label that stands beside the box."""
+        return next(row["caption"] for row in self.rows.values()
+                    if row["role"] == "unit" and box in row["beside"])

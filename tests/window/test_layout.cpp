@@ -19,7 +19,7 @@ namespace {
 struct Drawn
 {
     const char* name;
-    char kind; // i input, o output, c command, r option, l label
+    char kind; // i input, o output, c command, r option, l heading, u unit
     int left, top, width, height;
     int tabIndex;
     const char* caption; // labels and buttons; the accessible name of boxes and options
@@ -44,26 +44,26 @@ constexpr Drawn kDrawn[] = {
     {"optMonth",   'r',  225, 2900,  255, 255, 35, "ヶ月"},
     {"optYear",    'r', 1420, 2900,  255, 255, 36, "年"},
     {"Label1",     'l',  240,  240,  885, 180, 17, "円建て元本"},
-    {"Label8",     'l', 2160,  600,  180, 180, 25, "円"},
+    {"Label8",     'u', 2160,  600,  180, 180, 25, "円"},
     {"Label2",     'l',  240, 1080, 1965, 180, 14, "購入時の為替レート(TTS)"},
-    {"Label9",     'l', 1420, 1440,  570, 180, 26, "円/ドル"},
+    {"Label9",     'u', 1420, 1440,  570, 180, 26, "円/ドル"},
     {"Label3",     'l',  240, 1845,  360, 180, 15, "年利"},
-    {"Label7",     'l', 1800, 2160,  225, 180, 24, "％"},
+    {"Label7",     'u', 1800, 2160,  225, 180, 24, "％"},
     {"Label4",     'l',  240, 2600,  720, 180, 16, "預入期間"},
-    {"Label5",     'l', 1005, 3000,  315, 180, 22, "ヶ月"},
-    {"Label6",     'l', 2205, 3000,  180, 180, 23, "年"},
+    {"Label5",     'u', 1005, 3000,  315, 180, 22, "ヶ月"},
+    {"Label6",     'u', 2205, 3000,  180, 180, 23, "年"},
     {"Label17",    'l',  240, 3360, 1260, 180, 33, "片道為替手数料"},
-    {"Label18",    'l', 2160, 3720,  180, 180, 34, "円"},
+    {"Label18",    'u', 2160, 3720,  180, 180, 34, "円"},
     {"Label11",    'l', 2640,  240, 1065, 180, 18, "外貨建て元本"},
-    {"Label10",    'l', 4500,  600,  300, 180, 27, "ドル"},
+    {"Label10",    'u', 4500,  600,  300, 180, 27, "ドル"},
     {"Label23",    'l', 2640, 1080, 1785, 180, 19, "課税後の外貨建て利息"},
-    {"Label12",    'l', 4500, 1440,  300, 180, 28, "ドル"},
+    {"Label12",    'u', 4500, 1440,  300, 180, 28, "ドル"},
     {"Label28",    'l', 2640, 1845, 2175, 180, 20, "満期時外貨建て元利合計額"},
-    {"Label13",    'l', 4500, 2160,  300, 180, 29, "ドル"},
+    {"Label13",    'u', 4500, 2160,  300, 180, 29, "ドル"},
     {"Label33",    'l', 2640, 2600, 1620, 180, 21, "損益分岐レート(TTB)"},
-    {"Label14",    'l', 4500, 2920,  300, 180, 30, "ドル"},
+    {"Label14",    'u', 4500, 2920,  300, 180, 30, "ドル"},
     {"Label15",    'l', 2640, 3360, 1635, 180, 31, "損益分岐レート(TTM)"},
-    {"Label16",    'l', 4500, 3720,  300, 180, 32, "ドル"},
+    {"Label16",    'u', 4500, 3720,  300, 180, 32, "ドル"},
 };
 // clang-format on
 
@@ -117,17 +117,25 @@ class TestLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { desktopFont_ = QApplication::font(); }
     void init() { ui_.open(); }
-    void cleanup() { ui_.close(); }
+    void cleanup()
+    {
+        ui_.close();
+        QApplication::setFont(desktopFont_);
+    }
 
     void everyControlIsWhereItWasDrawn_data();
     void everyControlIsWhereItWasDrawn();
     void theDividerRunsBetweenTheColumns();
     void theFocusChainFollowsTheTabIndices();
     void nothingOverlapsAndEverythingFits();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges_data();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges();
 
 private:
     WindowFixture ui_;
+    QFont desktopFont_;
 };
 
 void TestLayout::everyControlIsWhereItWasDrawn_data()
@@ -180,14 +188,16 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(option->isChecked(), QByteArray(d.name) == "optMonth");
         break;
     }
-    case 'l': {
+    case 'l':
+    case 'u': {
         auto* label = qobject_cast<QLabel*>(widget);
         QVERIFY(label);
         QCOMPARE(label->text(), d.caption);
         // Labels size themselves to their caption in the font they draw
-        // with, never below the drawn size, and keep their text on the
-        // drawn line: the left edge (the centre of a centred label) and the
-        // bottom stay where they were drawn.
+        // with, never below the drawn size, and keep their left edge (the
+        // centre of a centred label) where it was drawn. A heading keeps its
+        // bottom line over its box; a unit keeps the line of the figures
+        // beside it, which the picture check looks at.
         const QRect drawn = drawnRect(d);
         const bool centred = QByteArray(d.name) == "Label28";
         if (centred)
@@ -197,7 +207,8 @@ void TestLayout::everyControlIsWhereItWasDrawn()
                                     .arg(drawn.center().x())));
         else
             QCOMPARE(label->x(), drawn.x());
-        QCOMPARE(label->geometry().bottom(), drawn.bottom());
+        if (d.kind == 'l')
+            QCOMPARE(label->geometry().bottom(), drawn.bottom());
         QVERIFY(label->width() >= drawn.width());
         QVERIFY(label->height() >= drawn.height());
         // Whole: nothing of the caption is cut off, with a pixel to spare
@@ -239,7 +250,7 @@ void TestLayout::theFocusChainFollowsTheTabIndices()
 {
     std::vector<const Drawn*> byIndex;
     for (const Drawn& d : kDrawn) {
-        if (d.kind != 'l')
+        if (d.kind != 'l' && d.kind != 'u')
             byIndex.push_back(&d);
     }
     std::ranges::sort(byIndex, {}, &Drawn::tabIndex);
@@ -277,6 +288,36 @@ void TestLayout::nothingOverlapsAndEverythingFits()
                 qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
         }
     }
+}
+
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges_data()
+{
+    QTest::addColumn<QFont>("changed");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QTest::newRow("the desktop's font turns bold") << bold;
+    QFont other = QApplication::font();
+    other.setFamily(QStringLiteral("Noto Sans CJK JP"));
+    QTest::newRow("the desktop's font becomes Noto Sans CJK JP") << other;
+}
+
+// Whatever the desktop's font leaves to the window, the labels and the units
+// beside the boxes take from it: after it changes, every label stands where
+// it stands in a window started with that font.
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges()
+{
+    QFETCH(QFont, changed);
+    const auto labels = [](const QWidget* window) {
+        QMap<QString, QRect> rects;
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            rects.insert(label->objectName(), label->geometry());
+        return rects;
+    };
+    QApplication::setFont(changed);
+    CalculatorWindow started;
+    started.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&started));
+    QTRY_COMPARE(labels(ui_.window.get()), labels(&started));
 }
 
 QTEST_MAIN(TestLayout)
