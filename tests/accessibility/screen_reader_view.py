@@ -10,31 +10,20 @@ import signal
 import subprocess
 import sys
 
+import worked_examples
+from control_table import ControlTable
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
-
-# Headings the text boxes are announced by, in the order of the table.
-INPUT_BOXES = ["円建て元本", "購入時の為替レート(TTS)", "年利", "預入期間 ヶ月", "預入期間 年",
-               "片道為替手数料"]
-OUTPUT_BOXES = ["外貨建て元本", "課税後の外貨建て利息", "満期時外貨建て元利合計額",
-                "損益分岐レート(TTB)", "損益分岐レート(TTM)"]
-PUSH_BUTTONS = ["全てクリア", "終了", "計算"]
-OPTION_BUTTONS = ["ヶ月", "年"]
-
-# The first worked calculation: months, with a commission.
-TYPED = {"円建て元本": "1000000", "購入時の為替レート(TTS)": "110", "年利": "1",
-         "預入期間 ヶ月": "12", "片道為替手数料": "1"}
-RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "72.73",
-           "満期時外貨建て元利合計額": "9163.64", "損益分岐レート(TTB)": "109.13",
-           "損益分岐レート(TTM)": "110.13"}
 
 
 class Session:
     """The accessibility bus, the program, and the program as AT-SPI sees it.
     The display is anything with an environment(**extra) for its clients:
-    an Xvfb, or a Wayland compositor."""
+    an Xvfb, or a Wayland compositor. The control table says what the
+    controls are heard as."""
 
-    def __init__(self, x, launcher, app, scratch, app_env=None):
+    def __init__(self, x, launcher, app, scratch, table, app_env=None):
         self.x = x
+        self.table = table
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
@@ -108,7 +97,7 @@ class Session:
 
     def _find_window(self):
         self.application.clear_cache()
-        expected = len(INPUT_BOXES + OUTPUT_BOXES + PUSH_BUTTONS + OPTION_BUTTONS)
+        expected = len(self.table.names("input", "output", "command", "option"))
         for top in self.application:
             if top is not None and top.name == "Zelmoran" and top.childCount >= expected:
                 return top
@@ -144,6 +133,21 @@ class Session:
             except Exception:  # a window closing as we look: it is gone
                 continue
         return found
+
+
+def argument_parser(worked_examples=False):
+    """The arguments add_atspi_test() gives every such script, and the
+    worked examples' file for those that type one."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    if worked_examples:
+        parser.add_argument("--worked-examples", required=True,
+                            help="tests/support/worked_examples.json")
+    parser.add_argument("--inside-session", action="store_true")
+    return parser
 
 
 def run_in_private_session(script, bus_launcher, *tools):
@@ -194,16 +198,19 @@ def describe_tree(accessible, depth=0):
 
 def check_tree(session):
     at = session.pyatspi
+    heard = session.table.heard
     text = (at.ROLE_TEXT, at.ROLE_ENTRY)  # newer bridges call a line edit an entry
+    inputs = session.table.heard_names("input")
     # name, roles, states it must show, states it must not show
-    table = [(name, text, {"editable", "enabled"}, {"read-only"}) for name in INPUT_BOXES]
+    table = [(name, text, {"editable", "enabled"}, {"read-only"}) for name in inputs]
     # The years box is disabled until the saver switches to years.
-    table[INPUT_BOXES.index("預入期間 年")] = ("預入期間 年", text, {"editable"},
-                                            {"read-only", "enabled", "sensitive"})
-    table += [(name, text, set(), set()) for name in OUTPUT_BOXES]
-    table += [(name, (at.ROLE_PUSH_BUTTON,), {"enabled"}, set()) for name in PUSH_BUTTONS]
-    table += [("ヶ月", (at.ROLE_RADIO_BUTTON,), {"checked", "enabled"}, set()),
-              ("年", (at.ROLE_RADIO_BUTTON,), {"enabled"}, {"checked"})]
+    table[inputs.index(heard("txtYear"))] = (heard("txtYear"), text, {"editable"},
+                                             {"read-only", "enabled", "sensitive"})
+    table += [(name, text, set(), set()) for name in session.table.heard_names("output")]
+    table += [(name, (at.ROLE_PUSH_BUTTON,), {"enabled"}, set())
+              for name in session.table.heard_names("command")]
+    table += [(heard("optMonth"), (at.ROLE_RADIO_BUTTON,), {"checked", "enabled"}, set()),
+              (heard("optYear"), (at.ROLE_RADIO_BUTTON,), {"enabled"}, {"checked"})]
 
     failures = []
     for name, roles, present, absent in table:
@@ -235,7 +242,7 @@ def check_tree(session):
 
 def check_read_only(session):
     failures = []
-    for name in OUTPUT_BOXES:
+    for name in session.table.heard_names("output"):
         box = session.control(name, (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY))
         states = state_names(box)
         if "read-only" not in states or "editable" in states:
@@ -255,7 +262,7 @@ def check_read_only(session):
 
 def check_prompt(session, while_open=None):
     at = session.pyatspi
-    session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
+    session.press(session.control(session.table.heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
     box = wait_until("a message box after 計算", session.dialogs)[0]
     print("\n".join(describe_tree(box)))
     if while_open:
@@ -277,22 +284,100 @@ def check_prompt(session, while_open=None):
     return failures
 
 
-def check_results(session):
+def check_results(session, example):
+    """The example's inputs set through AT-SPI, then 計算; its last result
+    must not be empty."""
+    heard = session.table.heard
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for name, value in TYPED.items():
-        session.control(name, text).queryEditableText().setTextContents(value)
-    session.press(session.control("計算", (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    last = session.control("損益分岐レート(TTM)", text)
+    for box, value in zip(example.input_boxes, example.inputs):
+        session.control(heard(box), text).queryEditableText().setTextContents(value)
+    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    last = session.control(heard(example.result_boxes[-1]), text)
     try:
-        wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
+        wait_until("the last result", lambda: text_of(last) or session.dialogs())
     except TimeoutError as error:
         return [str(error)]
     failures = [f"a message box {box.name!r} interrupted the calculation"
                 for box in session.dialogs()]
-    for name, value in RESULTS.items():
-        heard = text_of(session.control(name, text))
-        if heard != value:
-            failures.append(f"{name!r} reads {heard!r}, not {value!r}")
+    for box, value in zip(example.result_boxes, example.results):
+        shown = text_of(session.control(heard(box), text))
+        if shown != value:
+            failures.append(f"{heard(box)!r} reads {shown!r}, not {value!r}")
+    return failures
+
+
+# Qt's own edit menu of a box, as a screen reader hears it in each language,
+# the shortcuts aside. Written out here on purpose, to check the program
+# against what Qt's catalogue says rather than against itself.
+CONTEXT_MENUS = {
+    "ja": {"円建て元本": ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)",
+                     "削除", "すべてを選択"],
+           "外貨建て元本": ["コピー(C)", "すべてを選択"]},
+    "C": {"円建て元本": ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"],
+          "外貨建て元本": ["Copy", "Select All"]},
+}
+
+
+class PopupMenus:
+    """The popup menus a screen reader is told of as they show: Qt lists no
+    popup among the application's windows."""
+
+    def __init__(self, session):
+        self.pyatspi = session.pyatspi
+        self.shown = []
+        self.pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:showing")
+
+    def _heard(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_POPUP_MENU:
+                self.shown.append(event.source)
+        except Exception:  # a menu gone as we look
+            pass
+
+    def next(self, what):
+        """The next popup menu to show, as its event arrives."""
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+
+        def probe():
+            while context.iteration(False):
+                pass
+            return self.shown.pop(0) if self.shown else None
+
+        return wait_until(what, probe, interval=0.02)
+
+
+def is_showing(accessible):
+    try:
+        return "showing" in state_names(accessible)
+    except Exception:  # gone altogether
+        return False
+
+
+def check_context_menus(session, language, screenshot=None):
+    """A right click on an input box and on a result box opens Qt's edit
+    menu in the user's language; the picture shows the first one open."""
+    at = session.pyatspi
+    menus = PopupMenus(session)
+    failures = []
+    for name, expected in CONTEXT_MENUS[language].items():
+        box = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+        extents = box.queryComponent().getExtents(at.DESKTOP_COORDS)
+        session.x.run("xdotool", "mousemove", str(extents.x + extents.width // 2),
+                      str(extents.y + extents.height // 2), "click", "3")
+        menu = menus.next(f"the context menu of {name!r}")
+        if screenshot:
+            session.x.run("import", "-window", "root", str(screenshot))
+            print(f"saved {screenshot}")
+            screenshot = None
+        heard = [item.name.split("\t")[0] for item in menu
+                 if item is not None and item.getRole() == at.ROLE_MENU_ITEM]
+        print(f"{name}: {heard}")
+        if heard != expected:
+            failures.append(f"the context menu of {name!r} reads {heard}, not {expected}")
+        session.x.key("Escape")
+        wait_until(f"the context menu of {name!r} to close", lambda: not is_showing(menu))
     return failures
 
 
@@ -303,29 +388,38 @@ def descendants(accessible):
             yield from descendants(child)
 
 
-CHECKS = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
-          "results": check_results}
+CHECKS = ("tree", "read-only", "prompt", "results")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--check", choices=CHECKS, required=True)
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--inside-session", action="store_true")
+    parser = argument_parser(worked_examples=True)
+    parser.add_argument("--check", choices=[*CHECKS, "context-menus"], required=True)
+    parser.add_argument("--locale", default="C",
+                        help="the program's locale, for the context menus: C or ja_JP.UTF-8")
+    parser.add_argument("--screenshot", help="where the picture of an open context menu goes")
     args = parser.parse_args()
 
     if not args.inside_session:
-        return run_in_private_session(__file__, args.bus_launcher)
+        return run_in_private_session(__file__, args.bus_launcher, "xdotool", "import")
+
+    example = worked_examples.first(args.worked_examples)
+    checks = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
+              "results": lambda session: check_results(session, example)}
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)
+    # The locale alone decides the language: LANGUAGE would come first.
+    app_env = {"LC_ALL": args.locale, "LANG": args.locale, "LANGUAGE": ""}
     try:
-        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch) as session:
+        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch,
+                                         ControlTable(args.control_table), app_env) as session:
             if args.check == "tree":
                 print("\n".join(describe_tree(session.window)))
-            failures = CHECKS[args.check](session)
+            if args.check == "context-menus":
+                language = "C" if args.locale == "C" else args.locale[:2]
+                failures = check_context_menus(session, language, args.screenshot)
+            else:
+                failures = checks[args.check](session)
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
 

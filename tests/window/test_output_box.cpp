@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::array kResults = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
 constexpr int kBoxPixels = 16;   // 12 points, bold
 constexpr int kFloorPixels = 11; // 8 points
 
@@ -240,7 +239,7 @@ constexpr int kFirstShownDigit = std::numeric_limits<int>::min();
 Q_DECLARE_METATYPE(Change)
 Q_DECLARE_METATYPE(Gesture)
 
-class TestResultBoxes : public QObject
+class TestOutputBox : public QObject
 {
     Q_OBJECT
 
@@ -267,63 +266,52 @@ private slots:
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
-    void calculate(const QStringList& inputs, bool months = true, const QStringList& messages = {});
-    OutputBox* result(const char* name) const
-    {
-        return ui_.window->findChild<OutputBox*>(QLatin1String(name));
-    }
+    void calculate(const QStringList& inputs, Unit unit = Unit::Months,
+                   const QStringList& messages = {});
+    OutputBox* result(BoxId box) const { return qobject_cast<OutputBox*>(ui_.box(box)); }
 
     WindowFixture ui_;
     QFont applicationFont_;
     std::unique_ptr<QStyle> style_; // outlives the window that uses it
 };
 
-void TestResultBoxes::init()
+void TestOutputBox::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     applicationFont_ = QApplication::font();
     ui_.open();
 }
 
-void TestResultBoxes::cleanup()
+void TestOutputBox::cleanup()
 {
-    const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
     style_.reset();
     QApplication::setFont(applicationFont_);
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(unanswered, QStringList{});
 }
 
-void TestResultBoxes::calculate(const QStringList& inputs, bool months, const QStringList& messages)
+void TestOutputBox::calculate(const QStringList& inputs, Unit unit, const QStringList& messages)
 {
-    if (!months)
-        ui_.click("optYear");
-    const char* boxes[] = {"txtEn", "txtTTS", "txtRiritsu", months ? "txtMonth" : "txtYear",
-                           "txtTesu"};
-    for (int i = 0; i < inputs.size(); ++i) {
-        ui_.box(boxes[i])->clear();
-        ui_.typeInto(boxes[i], inputs[i]);
-    }
+    ui_.enter(inputs, unit);
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), messages);
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont_data()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont_data()
 {
     addWorkedExampleRows();
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
 
-    calculate(inputs, months);
-    for (int i = 0; i < int(kResults.size()); ++i) {
-        OutputBox* box = result(kResults[i]);
-        QCOMPARE(box->text(), results[i]);
+    calculate(inputs, unit);
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+        OutputBox* box = result(kResultBoxes[i]);
+        QCOMPARE(box->text(), results[qsizetype(i)]);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(box->font().bold());
         QVERIFY(!box->isElided());
@@ -331,29 +319,28 @@ void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
     }
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole_data()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole_data()
 {
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxId>("box");
     QTest::addColumn<QString>("shown");
 
     const QStringList& huge = kThirteenDigits;
-    QTest::newRow("a principal of thirteen digits") << huge << "txtGan"
-                                                    << "1000000000000";
-    QTest::newRow("interest that a scrolled box showed as 000000000.00") << huge << "txtRisoku"
-                                                                         << "8000000000.00";
-    QTest::newRow("a total that a scrolled box showed as 999975424.00") << huge << "txtMotori"
-                                                                        << "1007999975424.00";
+    QTest::newRow("a principal of thirteen digits") << huge << BoxId::txtGan << "1000000000000";
+    QTest::newRow("interest that a scrolled box showed as 000000000.00")
+        << huge << BoxId::txtRisoku << "8000000000.00";
+    QTest::newRow("a total that a scrolled box showed as 999975424.00")
+        << huge << BoxId::txtMotori << "1007999975424.00";
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 {
     QFETCH(QStringList, inputs);
-    QFETCH(QString, box);
+    QFETCH(BoxId, box);
     QFETCH(QString, shown);
 
     calculate(inputs);
-    OutputBox* output = result(qPrintable(box));
+    OutputBox* output = result(box);
     QCOMPARE(output->text(), shown);
     QVERIFY(!inkAtTheLeftEdge(output));
     QVERIFY(!scrolls(output));
@@ -364,7 +351,7 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
     QCOMPARE(output->toolTip(), shown);
 }
 
-void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting_data()
+void TestOutputBox::theFitBreaksWhereTheTextStopsFitting_data()
 {
     // A result found for the font set-up the test runs in, leaving just so
     // many pixels spare at the largest size where one does (-1: a pixel short).
@@ -376,12 +363,12 @@ void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting_data()
     QTest::newRow("a pixel short at the floor: drawn with an ellipsis") << -1 << true;
 }
 
-void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting()
+void TestOutputBox::theFitBreaksWhereTheTextStopsFitting()
 {
     QFETCH(int, spare);
     QFETCH(bool, atTheFloor);
 
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     int pixels = atTheFloor ? kFloorPixels : kBoxPixels;
     QString text = resultWithSpare(box, pixels, spare);
     while (text.isEmpty() && pixels > kFloorPixels)
@@ -402,16 +389,17 @@ void TestResultBoxes::theFitBreaksWhereTheTextStopsFitting()
     QCOMPARE(box->isElided(), elided);
 }
 
-void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
+void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
     calculate(kHugeInputs);
-    for (const char* name : {"txtRisoku", "txtMotori"}) {
-        OutputBox* box = result(name);
+    for (const BoxId id : {BoxId::txtRisoku, BoxId::txtMotori}) {
+        OutputBox* box = result(id);
+        const QByteArray name = boxName(id).toLatin1();
         const QString whole = box->text();
         QVERIFY2(whole.size() > 30 && whole.endsWith(".00"), qPrintable(whole));
-        QVERIFY2(!inkAtTheLeftEdge(box), name);
-        QVERIFY2(!scrolls(box), name);
+        QVERIFY2(!inkAtTheLeftEdge(box), name.constData());
+        QVERIFY2(!scrolls(box), name.constData());
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
@@ -430,11 +418,11 @@ void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
         QCOMPARE(QApplication::clipboard()->text(), whole);
     }
     // The short results beside them are as ever.
-    QCOMPARE(result("txtBunki")->text(), "0.50");
-    QCOMPARE(result("txtBunki")->font().pixelSize(), kBoxPixels);
+    QCOMPARE(result(BoxId::txtBunki)->text(), "0.50");
+    QCOMPARE(result(BoxId::txtBunki)->font().pixelSize(), kBoxPixels);
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs_data()
 {
     // Where the highlight starts and ends: at the ellipsis, which stands for
     // the hidden head, or inside the shown tail, counted from the end.
@@ -452,7 +440,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
         << kFirstShownDigit << 0 << false << -1;
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
 {
     QFETCH(int, start);
     QFETCH(int, fromEnd);
@@ -460,7 +448,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
     QFETCH(int, tailLit);
 
     calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     QVERIFY(box->isElided());
     const auto [left, right] = inkedColumns(box);
     const QFontMetricsF metrics(box->font());
@@ -505,12 +493,12 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
                                              lightsTheEllipsis ? 1 + lit : shown));
 }
 
-void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
+void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
 {
     // Pressed before one character and released before another, each
     // counted from the end of the text.
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxId>("box");
     QTest::addColumn<Gesture>("gesture");
     QTest::addColumn<int>("fromEnd");
     QTest::addColumn<int>("toEnd");
@@ -519,45 +507,46 @@ void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
 
     // Which hidden digits a gesture on the tail would mean cannot be told.
     QTest::newRow("an elided result: a drag over the tail takes the whole number")
-        << kHugeInputs << "txtMotori" << Gesture::Drag << 0 << 3 << true << QString();
+        << kHugeInputs << BoxId::txtMotori << Gesture::Drag << 0 << 3 << true << QString();
     QTest::newRow("an elided result: a drag from the end to the ellipsis takes the whole number")
-        << kHugeInputs << "txtMotori" << Gesture::Drag << 0 << 40 << true << QString();
+        << kHugeInputs << BoxId::txtMotori << Gesture::Drag << 0 << 40 << true << QString();
     QTest::newRow("an elided result: a click takes the whole number")
-        << kHugeInputs << "txtMotori" << Gesture::Click << 3 << 3 << true << QString();
+        << kHugeInputs << BoxId::txtMotori << Gesture::Click << 3 << 3 << true << QString();
     QTest::newRow("an elided result: a double click takes the whole number")
-        << kHugeInputs << "txtMotori" << Gesture::DoubleClick << 0 << 0 << true << QString();
+        << kHugeInputs << BoxId::txtMotori << Gesture::DoubleClick << 0 << 0 << true << QString();
     // A result shown whole selects as any line edit does.
-    const QStringList worked = workedExamples().first().inputs;
+    const QStringList worked = workedExample(Unit::Months).inputs;
     QTest::newRow("109.13: a click selects nothing")
-        << worked << "txtBunki" << Gesture::Click << 0 << 0 << false << QString();
+        << worked << BoxId::txtBunki << Gesture::Click << 0 << 0 << false << QString();
     QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
-        << worked << "txtBunki" << Gesture::Drag << 0 << 4 << false << "9.13";
+        << worked << BoxId::txtBunki << Gesture::Drag << 0 << 4 << false << "9.13";
     QTest::newRow("109.13: a double click selects the digits it is on, as in any line edit")
-        << worked << "txtBunki" << Gesture::DoubleClick << 5 << 3 << false << "109";
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << false << "109";
     QTest::newRow("109.13: a drag inside selects the characters between")
-        << worked << "txtBunki" << Gesture::Drag << 2 << 4 << false << "9.";
+        << worked << BoxId::txtBunki << Gesture::Drag << 2 << 4 << false << "9.";
     QTest::newRow("109.13: a screen reader selects the characters it names")
-        << worked << "txtBunki" << Gesture::ReaderSelects << 4 << 2 << false << "9.";
+        << worked << BoxId::txtBunki << Gesture::ReaderSelects << 4 << 2 << false << "9.";
     QTest::newRow("109.13: a screen reader adds a selection of them")
-        << worked << "txtBunki" << Gesture::ReaderAddsASelection << 4 << 2 << false << "9.";
+        << worked << BoxId::txtBunki << Gesture::ReaderAddsASelection << 4 << 2 << false << "9.";
     QTest::newRow("109.13: a screen reader takes the whole number's selection away")
-        << worked << "txtBunki" << Gesture::ReaderClearsTheSelection << 0 << 0 << false
+        << worked << BoxId::txtBunki << Gesture::ReaderClearsTheSelection << 0 << 0 << false
         << QString();
     QTest::newRow("109.13: a screen reader moves the caret")
-        << worked << "txtBunki" << Gesture::ReaderMovesTheCaret << 0 << 3 << false << QString();
+        << worked << BoxId::txtBunki << Gesture::ReaderMovesTheCaret << 0 << 3 << false
+        << QString();
 }
 
-void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows()
+void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows()
 {
     QFETCH(QStringList, inputs);
-    QFETCH(QString, box);
+    QFETCH(BoxId, box);
     QFETCH(Gesture, gesture);
     QFETCH(int, fromEnd);
     QFETCH(int, toEnd);
     QFETCH(bool, wholeNumber);
     QFETCH(QString, selected);
 
-    OutputBox* output = result(qPrintable(box));
+    OutputBox* output = result(box);
     // Clicked into before, while empty, as a user does: the line edit keeps
     // where that press was.
     QTest::mouseClick(output, Qt::LeftButton);
@@ -617,12 +606,12 @@ void TestResultBoxes::aClickADragOrAScreenReaderSelectsAsTheResultShows()
     QVERIFY(state.readOnly && !state.editable && state.selectableText);
 }
 
-void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
+void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
 {
     // Every length from one digit to beyond the largest single, so that the
     // step from one font size to the next and the step to the ellipsis are
     // each met at the pixel where they happen.
-    OutputBox* box = result("txtBunki");
+    OutputBox* box = result(BoxId::txtBunki);
     for (int digits = 1; digits <= 42; ++digits) {
         const QString text = QString(digits, u'4') + QStringLiteral(".00");
         box->setText(text);
@@ -640,41 +629,43 @@ void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
     }
 }
 
-void TestResultBoxes::whatFollowsALongResultShowsAsEver_data()
+void TestOutputBox::whatFollowsALongResultShowsAsEver_data()
 {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QStringList>("results");
 
-    const WorkedExample& example = workedExamples().first();
+    const WorkedExample& example = workedExample(Unit::Months);
     QTest::newRow("a short result in the box font")
         << example.inputs << QStringList{} << example.results;
     // The boxes are emptied before the principal is read, and it is refused.
     QTest::newRow("a refused principal: empty boxes, without tooltip or ellipsis")
         << QStringList{"abc", "0.5", "1", "12", "1"} << QStringList{kNotANumber}
-        << QStringList(kResults.size(), QString());
+        << QStringList(kResultBoxes.size(), QString());
 }
 
-void TestResultBoxes::whatFollowsALongResultShowsAsEver()
+void TestOutputBox::whatFollowsALongResultShowsAsEver()
 {
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, results);
 
     calculate(kHugeInputs);
-    QVERIFY(result("txtMotori")->isElided());
-    calculate(inputs, true, messages);
-    for (int i = 0; i < int(kResults.size()); ++i) {
-        OutputBox* box = result(kResults[i]);
-        QCOMPARE(box->text(), results[i]);
+    QVERIFY(result(BoxId::txtMotori)->isElided());
+    calculate(inputs, Unit::Months, messages);
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+        OutputBox* box = result(kResultBoxes[i]);
+        const QString shown = results[qsizetype(i)];
+        QCOMPARE(box->text(), shown);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(!box->isElided());
         QCOMPARE(box->toolTip(), QString());
-        QVERIFY2(picture(box) == asALineEditDraws(box, results[i]), kResults[i]);
+        QVERIFY2(picture(box) == asALineEditDraws(box, shown),
+                 boxName(kResultBoxes[i]).toLatin1().constData());
     }
 }
 
-void TestResultBoxes::aLongResultFitsAgainAfterAChange_data()
+void TestOutputBox::aLongResultFitsAgainAfterAChange_data()
 {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QStringList>("inputs");
@@ -691,12 +682,12 @@ void TestResultBoxes::aLongResultFitsAgainAfterAChange_data()
     QTest::newRow("a box a pixel taller, with an elided result") << Change::Taller << kHugeInputs;
 }
 
-void TestResultBoxes::aLongResultFitsAgainAfterAChange()
+void TestOutputBox::aLongResultFitsAgainAfterAChange()
 {
     QFETCH(Change, change);
     QFETCH(QStringList, inputs);
 
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     style_ = std::make_unique<FrameStyle>(4);
     if (change == Change::ThinnerFrame)
         box->setStyle(style_.get());
@@ -756,16 +747,16 @@ void TestResultBoxes::aLongResultFitsAgainAfterAChange()
     QCOMPARE(box->toolTip(), QString());
 }
 
-void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
+void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
 {
     const QString typed(40, u'9');
-    ui_.typeInto("txtEn", typed);
-    QLineEdit* box = ui_.box("txtEn");
+    ui_.typeInto(BoxId::txtEn, typed);
+    QLineEdit* box = ui_.box(BoxId::txtEn);
     QCOMPARE(box->text(), typed);
     QCOMPARE(box->font().pixelSize(), kBoxPixels);
     QCOMPARE(box->toolTip(), QString());
     QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
 }
 
-QTEST_MAIN(TestResultBoxes)
-#include "test_result_boxes.moc"
+QTEST_MAIN(TestOutputBox)
+#include "test_output_box.moc"
