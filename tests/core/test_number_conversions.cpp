@@ -232,6 +232,7 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("ten million yen at 0.11 in plain digits") << 90909090.9f << "90909090";
     QTest::newRow("a hundred million yen at 0.11 in plain digits") << 909090909.0f << "909090900";
     QTest::newRow("a rounding that carries to the next power of ten") << 9999999.6f << "10000000";
+    QTest::newRow("a carry through six nines into the leading digit") << 2999999.75f << "3000000";
     QTest::newRow("the largest plain magnitude") << 999999900000000.0f << "999999900000000";
     QTest::newRow("negative in plain digits") << -123456789.0f << "-123456800";
     QTest::newRow("1e15 in exponent form") << 1e15f << "1E+15";
