@@ -22,6 +22,7 @@ test_packages=(
     fonts-noto-cjk # the other Japanese font of Linux desktops, much taller
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
+    orca speech-dispatcher espeak-ng openbox procps # listening to the window with Orca
 )
 windows_packages=(
     cmake ninja-build perl python3

@@ -33,12 +33,15 @@ class Session:
     The display is anything with an environment(**extra) for its clients:
     an Xvfb, or a Wayland compositor."""
 
-    def __init__(self, x, launcher, app, scratch, app_env=None):
+    def __init__(self, x, launcher, app, scratch, app_env=None, before_app=None):
         self.x = x
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
         self.app_env = app_env or {}
+        # Called once the bus is up, before the program starts: a screen
+        # reader started there hears the window open.
+        self.before_app = before_app
         self.launcher = None
         self.app = None
 
@@ -71,6 +74,8 @@ class Session:
         import pyatspi
 
         self.pyatspi = pyatspi
+        if self.before_app:
+            self.before_app()
         self.start_app(self.scratch / "zelmoran.log")
         return self
 

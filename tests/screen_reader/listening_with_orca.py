@@ -1,0 +1,267 @@
+"""Uses the built calculator as a blind saver does, with Debian's Orca, from
+the keyboard alone, and checks what Orca says: every box with its heading and
+its unit, every figure with all its digits, the period options with their
+group and state, Tab reaching the selected option, the five results through
+flat review, the 入力エラー box and the focus move of 全てクリア.
+
+What is checked is what speech-dispatcher was given to say, as its recording
+module wrote it down, not what the accessibility tree holds. Orca 43 leaves
+much of its Japanese untranslated ("selected", "read only"); that is
+accepted as it comes.
+
+Each step waits until what it expects has been said, or fails once it has
+waited long enough; nothing sleeps for a fixed time.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+from dataclasses import dataclass, field
+
+from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
+from screen_reader_view import (OUTPUT_BOXES, RESULTS, TYPED, Session, run_in_private_session,
+                                text_of)
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+
+LANG = "ja_JP.UTF-8"
+
+# Each box by its heading, with the unit beside it on the window.
+UNITS = {"円建て元本": "円", "購入時の為替レート(TTS)": "円/ドル", "年利": "％",
+         "預入期間 ヶ月": "ヶ月", "預入期間 年": "年", "片道為替手数料": "円",
+         **{heading: "ドル" for heading in OUTPUT_BOXES}}
+# The boxes the worked example is typed into, in the order Tab reaches them.
+TYPED_IN = list(TYPED)
+
+
+def worked_example():
+    """The first worked example: months, with a commission."""
+    return [TYPED[box] for box in TYPED_IN], [RESULTS[box] for box in OUTPUT_BOXES]
+
+
+@dataclass(frozen=True)
+class Text:
+    """Typed into the focused box, which must then hold it."""
+    text: str
+    box: str
+
+
+@dataclass
+class Step:
+    """Keys pressed, then patterns that what Orca says must match, one after
+    another, each in one utterance."""
+    what: str
+    keys: list
+    heard: list = field(default_factory=list)
+    # A flat review step presses its key until the patterns are heard.
+    repeat: int = 1
+
+
+def whole(figure):
+    """A figure neither preceded nor followed by another digit or point."""
+    return rf"(?<![\d.]){re.escape(figure)}(?![\d.])"
+
+
+def box_heard(heading, figure=None):
+    """A box on focus: its heading, and its unit; with a figure, the figure
+    whole and selected, as Tab selects what a box holds."""
+    patterns = [rf"{re.escape(heading)}\b.*{re.escape(UNITS[heading])}"]
+    if figure is not None:
+        patterns.append(rf"{whole(figure)} selected")
+    return patterns
+
+
+class Listener:
+    def __init__(self, speech):
+        self.speech = speech
+        self.mark = 0
+
+    def since_mark(self):
+        return self.speech.utterances()[self.mark:]
+
+    def match(self, patterns):
+        """How many of the patterns, in order, the utterances since the mark
+        have matched."""
+        matched = 0
+        for utterance in self.since_mark():
+            if matched < len(patterns) and re.search(patterns[matched], utterance):
+                matched += 1
+        return matched
+
+    def wait(self, patterns, timeout):
+        try:
+            wait_until("Orca", lambda: self.match(patterns) == len(patterns), timeout=timeout)
+            return True
+        except TimeoutError:
+            return False
+
+
+class Saver:
+    """Keys through xdotool; what they do, through Orca's speech."""
+
+    def __init__(self, x, session, listener):
+        self.x = x
+        self.session = session
+        self.listener = listener
+        at = session.pyatspi
+        self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+
+    def box(self, heading):
+        return self.session.control(heading, self.text_roles)
+
+    def press(self, token):
+        if isinstance(token, Text):
+            self.x.run("xdotool", "type", "--delay", "20", "--", token.text)
+            box = self.box(token.box)
+            wait_until(f"{token.box} to hold {token.text!r}", lambda: text_of(box) == token.text)
+        else:
+            self.x.run("xdotool", "key", token)
+
+    def run(self, step, timeout=10):
+        self.listener.mark = len(self.speech_so_far())
+        for _ in range(step.repeat):
+            before = len(self.speech_so_far())
+            for token in step.keys:
+                self.press(token)
+            if not step.heard:
+                continue
+            if step.repeat == 1:
+                if self.listener.wait(step.heard, timeout):
+                    return []
+                break
+            # Orca says something for each line it moves to.
+            try:
+                wait_until("Orca to read the line", lambda: len(self.speech_so_far()) > before,
+                           timeout=timeout)
+            except TimeoutError:
+                break
+            if self.listener.match(step.heard) == len(step.heard):
+                return []
+        if not step.heard:
+            return []
+        return [f"{step.what}: Orca said {self.listener.since_mark()}, which does not match "
+                f"{step.heard}"]
+
+    def speech_so_far(self):
+        return self.listener.speech.utterances()
+
+
+def steps():
+    inputs, results = worked_example()
+    yen = TYPED_IN[0]
+    typing = []
+    for heading, text in zip(TYPED_IN, inputs):
+        if heading != yen:
+            typing.append(Step(f"Tab reaches the empty {heading} box, heard with its unit",
+                               ["Tab"], box_heard(heading)))
+        typing.append(Step(f"typing {text} into {heading}", [Text(text, heading)]))
+    return [
+        Step("the window opens with the focus in the yen box, heard with its unit", [],
+             box_heard(yen)),
+        *typing,
+        Step("Tab reaches 計算", ["Tab"], [r"^計算 プッシュボタン"]),
+        Step("計算 calculates", ["space"]),
+        Step("Tab reaches 全てクリア", ["Tab"], [r"^全てクリア プッシュボタン"]),
+        Step("Tab reaches 終了", ["Tab"], [r"^終了 プッシュボタン"]),
+        Step("the selected option is heard with 預入期間 and its state", ["Tab"],
+             [r"預入期間", r"ヶ月", r"(?<!not )selected"]),
+        *[Step(f"the {heading} box is heard with its unit and its figure whole", ["Tab"],
+               box_heard(heading, figure)) for heading, figure in zip(TYPED_IN, inputs)],
+        Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"]),
+        *[Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
+               [rf"{whole(figure)} ドル"], repeat=4)
+          for heading, figure in zip(OUTPUT_BOXES, results) if figure],
+        Step("Tab goes back to the options", ["Tab", "Tab", "Tab"],
+             [r"ヶ月", r"(?<!not )selected"]),
+        Step("an arrow key chooses 年 and puts the focus in the years box", ["Right"],
+             box_heard("預入期間 年")),
+        Step("Tab through the rest of the window", ["Tab", "Tab", "Tab", "Tab"],
+             [r"^終了 プッシュボタン"]),
+        Step("Tab reaches the selected option, 年, heard with 預入期間", ["Tab"],
+             [r"預入期間", r"年", r"(?<!not )selected"]),
+        Step("Shift+Tab back to 全てクリア", ["shift+Tab", "shift+Tab"],
+             [r"^全てクリア プッシュボタン"]),
+        Step("全てクリア empties the boxes and the focus move to the yen box is heard",
+             ["space"], box_heard(yen)),
+        Step("Tab to 計算 on the empty window", ["Tab", "Tab", "Tab", "Tab", "Tab"],
+             [r"^計算 プッシュボタン"]),
+        Step("計算 on the empty window opens the 入力エラー box, heard whole", ["space"],
+             [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"]),
+        Step("closing it puts the focus back in the yen box", ["Return"], box_heard(yen)),
+    ]
+
+
+def listen(args, scratch):
+    home = fresh_home(scratch)
+    locales = scratch / "locale"
+    locales.mkdir()
+    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], check=True,
+                   capture_output=True)
+    desktop = dict(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local/share"),
+                   LANG=LANG, LANGUAGE="ja", LOCPATH=str(locales), GSETTINGS_BACKEND="memory")
+
+    failures = []
+    with Xvfb(scratch) as x, WindowManager(x, scratch), SpeechRecorder(scratch) as speech:
+        orca = Orca(x.environment(XDG_RUNTIME_DIR=str(scratch / "runtime"), **desktop,
+                                  **speech.environment()), home, speech, scratch)
+
+        def start_orca():
+            orca.__enter__()
+            orca.wait_ready()
+
+        try:
+            with Session(x, args.bus_launcher, args.app, scratch, app_env=desktop,
+                         before_app=start_orca) as session:
+                saver = Saver(x, session, Listener(speech))
+                for number, step in enumerate(steps(), 1):
+                    try:
+                        problems = saver.run(step)
+                    except (LookupError, TimeoutError, RuntimeError) as error:
+                        problems = [f"{step.what}: {error}"]
+                    print(f"{'FAIL' if problems else 'ok  '} {number}: {step.what}: "
+                          f"{saver.listener.since_mark()}", flush=True)
+                    if problems:
+                        x.screenshot("root", scratch / f"step-{number}.png")
+                    failures += problems
+                orca.stop(session.stop_app)
+        finally:
+            orca.__exit__()
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--inside-session", action="store_true")
+    args = parser.parse_args()
+
+    if not args.inside_session:
+        missing = missing_tools("orca", "speech-dispatcher", "espeak-ng", "openbox", "xdotool",
+                                "xprop", "localedef", "import")
+        if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic"):
+            missing.append("sd_generic")
+        if missing:
+            print("skipped: not installed: " + ", ".join(missing))
+            return SKIP
+        if other_orcas():
+            print("skipped: another Orca of this user is running, and Orca runs once a user")
+            return SKIP
+        return run_in_private_session(__file__, args.bus_launcher)
+
+    scratch = fresh_folder(args.scratch)
+    (scratch / "runtime").mkdir(mode=0o700)
+    try:
+        failures = listen(args, scratch)
+    except (LookupError, TimeoutError, RuntimeError) as error:
+        failures = [str(error)]
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
