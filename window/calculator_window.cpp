@@ -1,9 +1,12 @@
 #include "window/calculator_window.h"
 
 #include "core/break_even.h"
+#include "window/box_accessibility.h"
 #include "window/control_table.h"
 #include "window/divider_line.h"
 #include "window/fonts.h"
+#include "window/input_box.h"
+#include "window/option_button.h"
 #include "window/output_box.h"
 #include "window/program_icon.h"
 #include "window/system_colours.h"
@@ -14,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -45,8 +47,9 @@ std::optional<BoxId> boxWithName(const QString& name)
 
 QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
 {
-    QLineEdit* edit =
-        control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
+    QLineEdit* edit = control.kind == ControlKind::OutputBox
+                          ? static_cast<QLineEdit*>(new OutputBox(parent))
+                          : new InputBox(parent);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit->setFont(boxFont());
     edit->setPalette(outlinedBoxPalette(parent->palette()));
@@ -76,7 +79,7 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
         return button;
     }
     case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(parent);
+        auto* option = new OptionButton(parent);
         option->setPalette(outlinedOptionPalette(parent->palette()));
         return option;
     }
@@ -102,6 +105,7 @@ QRect placement(const ControlSpec& control)
 
 CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(this)
 {
+    installBoxAccessibility();
     setObjectName(QStringLiteral("Zelmoran"));
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
@@ -112,6 +116,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setPalette(palette);
 
     buildControls();
+    describeControls(this);
     connectCommands();
     loadWindow(state_, view_);
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
@@ -131,7 +136,7 @@ void CalculatorWindow::buildControls()
         if (control.tabIndex >= 0)
             tabOrder.emplace_back(control.tabIndex, widget);
         if (control.start == StartState::Selected)
-            static_cast<QRadioButton*>(widget)->setChecked(true);
+            static_cast<OptionButton*>(widget)->setChecked(true);
 
         if (control.kind == ControlKind::InputBox || control.kind == ControlKind::OutputBox) {
             const BoxId box = *boxWithName(widget->objectName());
@@ -166,6 +171,20 @@ void CalculatorWindow::connectCommands()
     connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
     optMonth_->installEventFilter(this);
     optYear_->installEventFilter(this);
+    connect(optMonth_, &QAbstractButton::toggled, this, &CalculatorWindow::keepTabStopOnChoice);
+    keepTabStopOnChoice();
+}
+
+// Tab reaches the options at the one that is selected, however it was
+// chosen. Qt keeps the tab stop on whichever option last had the focus, and
+// an arrow key chooses the other without giving it the focus.
+void CalculatorWindow::keepTabStopOnChoice()
+{
+    for (QAbstractButton* option : {optMonth_, optYear_}) {
+        const Qt::FocusPolicy policy = option->focusPolicy();
+        option->setFocusPolicy(option->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                   : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 // Labels draw in the window's font; one set of metrics measures them all,
@@ -210,6 +229,10 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
             finishFirstShow();
         return false; // drawn as ever, with the labels in place
     }
+    // A press on the option not chosen gives it the focus, and Qt the tab stop,
+    // even when the release lands elsewhere and chooses nothing.
+    if (event->type() == QEvent::FocusOut && (watched == optMonth_ || watched == optYear_))
+        keepTabStopOnChoice();
     // An arrow key on one option chooses the other. Qt would choose it too,
     // but then take the focus back to the option button, away from the period
     // box the switch has just put it in.

@@ -35,6 +35,7 @@ protected:
 private:
     void buildControls();
     void connectCommands();
+    void keepTabStopOnChoice();
     void fitLabels();
     void finishFirstShow();
 
