@@ -19,6 +19,12 @@ OUTPUT_BOXES = ["外貨建て元本", "課税後の外貨建て利息", "満期�
                 "損益分岐レート(TTB)", "損益分岐レート(TTM)"]
 PUSH_BUTTONS = ["全てクリア", "終了", "計算"]
 OPTION_BUTTONS = ["ヶ月", "年"]
+# The unit beside each box, which its description carries; and the heading
+# that names the options' group.
+UNITS = {"円建て元本": "円", "購入時の為替レート(TTS)": "円/ドル", "年利": "％",
+         "預入期間 ヶ月": "ヶ月", "預入期間 年": "年", "片道為替手数料": "円",
+         **{heading: "ドル" for heading in OUTPUT_BOXES}}
+PERIOD_HEADING = "預入期間"
 
 # The first worked calculation: months, with a commission.
 TYPED = {"円建て元本": "1000000", "購入時の為替レート(TTS)": "110", "年利": "1",
@@ -26,6 +32,9 @@ TYPED = {"円建て元本": "1000000", "購入時の為替レート(TTS)": "110"
 RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "72.73",
            "満期時外貨建て元利合計額": "9163.64", "損益分岐レート(TTB)": "109.13",
            "損益分岐レート(TTM)": "110.13"}
+# Results too long for their boxes: shown behind an ellipsis.
+HUGE = {"円建て元本": "1e38", "購入時の為替レート(TTS)": "0.5", "年利": "1", "預入期間 ヶ月": "12",
+        "片道為替手数料": "1"}
 
 
 class Session:
@@ -282,9 +291,10 @@ def check_prompt(session, while_open=None):
     return failures
 
 
-def check_results(session):
+def calculate(session, typed):
+    """Types through AT-SPI and presses 計算; the failures, if any."""
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for name, value in TYPED.items():
+    for name, value in typed.items():
         session.control(name, text).queryEditableText().setTextContents(value)
     session.press(session.control("計算", (session.pyatspi.ROLE_PUSH_BUTTON,)))
     last = session.control("損益分岐レート(TTM)", text)
@@ -292,12 +302,117 @@ def check_results(session):
         wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
     except TimeoutError as error:
         return [str(error)]
-    failures = [f"a message box {box.name!r} interrupted the calculation"
-                for box in session.dialogs()]
+    return [f"a message box {box.name!r} interrupted the calculation"
+            for box in session.dialogs()]
+
+
+def check_results(session):
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    failures = calculate(session, TYPED)
     for name, value in RESULTS.items():
         heard = text_of(session.control(name, text))
         if heard != value:
             failures.append(f"{name!r} reads {heard!r}, not {value!r}")
+    return failures
+
+
+def check_attribute_runs(session):
+    """Every offset of every box lies inside the attribute run reported for
+    it. Qt's own line edit reports an empty run at each offset, and Orca then
+    reads a figure without its last character."""
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    failures = calculate(session, TYPED)
+    for name in list(TYPED) + OUTPUT_BOXES:
+        box = session.control(name, text).queryText()
+        for offset in range(box.characterCount):
+            _, start, end = box.getAttributeRun(offset, False)
+            if not start <= offset < end:
+                failures.append(f"{name!r}: the run at {offset} is {start}..{end}")
+                break
+    return failures
+
+
+def check_descriptions(session):
+    """Each box tells its unit in its description and keeps its heading as its
+    name; the period options are labelled by the heading of their row; the
+    window is a frame."""
+    at = session.pyatspi
+    failures = []
+    for name, unit in UNITS.items():
+        box = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+        if box.description != f"単位 {unit}":
+            failures.append(f"{name!r} is described as {box.description!r}, not '単位 {unit}'")
+    for name in OPTION_BUTTONS:
+        option = session.control(name, (at.ROLE_RADIO_BUTTON,))
+        labels = [relation.getTarget(i).name for relation in option.getRelationSet()
+                  if relation.getRelationType() == at.RELATION_LABELLED_BY
+                  for i in range(relation.getNTargets())]
+        if labels != [PERIOD_HEADING]:
+            failures.append(f"the option {name!r} is labelled by {labels}, not {PERIOD_HEADING!r}")
+    if session.window.getRole() != at.ROLE_FRAME:
+        failures.append(f"the window is a {session.window.getRoleName()}, not a frame")
+    return failures
+
+
+def check_geometry(session):
+    """Review modes find each character of a result where it is drawn: inside
+    the box, left to right, and found again at its middle. The digits an
+    ellipsis stands for are found at the ellipsis."""
+    at = session.pyatspi
+    failures = []
+    for typed in (TYPED, HUGE):
+        failures += calculate(session, typed)
+        for name in OUTPUT_BOXES:
+            accessible = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+            box = accessible.queryComponent().getExtents(at.DESKTOP_COORDS)
+            text = accessible.queryText()
+            previous = None
+            for offset in range(text.characterCount):
+                x, y, w, h = text.getCharacterExtents(offset, at.DESKTOP_COORDS)
+                inside = (box.x <= x and x + w <= box.x + box.width and box.y <= y
+                          and y + h <= box.y + box.height)
+                if w <= 0 or h <= 0 or not inside:
+                    failures.append(f"{name!r}: character {offset} at {(x, y, w, h)}, "
+                                    f"outside the box at {(box.x, box.y, box.width, box.height)}")
+                    break
+                if (x, y, w, h) == previous:
+                    continue  # behind the ellipsis
+                found = text.getOffsetAtPoint(x + w // 2, y + h // 2, at.DESKTOP_COORDS)
+                if found != offset or (previous and x < previous[0] + previous[2] - 1):
+                    failures.append(f"{name!r}: character {offset} at {(x, y, w, h)}, found "
+                                    f"as {found} after {previous}")
+                    break
+                previous = (x, y, w, h)
+    return failures
+
+
+def check_tab_stop(session):
+    """Shift+Tab from the yen box reaches ヶ月, the option chosen; an arrow key
+    there chooses 年 and puts the focus in the years box; a Tab round from
+    there ends on 年."""
+    at = session.pyatspi
+    text = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    yen = session.control("円建て元本", text)
+    x, y, w, h = yen.queryComponent().getExtents(at.DESKTOP_COORDS)
+    session.x.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+
+    def lands_on(name, roles, keys):
+        for key in keys:
+            session.x.key(key)
+        control = session.control(name, roles)
+        try:
+            wait_until(f"the focus on {name}", lambda: "focused" in state_names(control))
+            return []
+        except TimeoutError:
+            focused = [n for n, _, child in session.controls() if "focused" in state_names(child)]
+            return [f"after {' '.join(keys)} the focus is on {focused}, not on {name!r}"]
+
+    radio = (at.ROLE_RADIO_BUTTON,)
+    failures = (lands_on("円建て元本", text, []) or lands_on("ヶ月", radio, ["shift+Tab"])
+                or lands_on("預入期間 年", text, ["Right"])
+                or lands_on("年", radio, ["Tab"] * 5))
+    if not failures and "checked" not in state_names(session.control("年", radio)):
+        failures.append("年 has the focus but is not chosen")
     return failures
 
 
@@ -309,7 +424,9 @@ def descendants(accessible):
 
 
 CHECKS = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
-          "results": check_results}
+          "results": check_results, "attribute-runs": check_attribute_runs,
+          "descriptions": check_descriptions, "geometry": check_geometry,
+          "tab-stop": check_tab_stop}
 
 
 def main():

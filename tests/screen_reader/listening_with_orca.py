@@ -18,6 +18,7 @@ import os
 import re
 import subprocess
 import sys
+import unicodedata
 from dataclasses import dataclass, field
 
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
@@ -59,17 +60,23 @@ class Step:
 
 
 def whole(figure):
-    """A figure neither preceded nor followed by another digit or point."""
-    return rf"(?<![\d.]){re.escape(figure)}(?![\d.])"
+    """A figure with no digit before or after it; Orca may end the utterance
+    with a full stop."""
+    return rf"(?<![\d.]){re.escape(figure)}(?!\d|\.\d)"
 
 
 def box_heard(heading, figure=None):
-    """A box on focus: its heading, and its unit; with a figure, the figure
-    whole and selected, as Tab selects what a box holds."""
-    patterns = [rf"{re.escape(heading)}\b.*{re.escape(UNITS[heading])}"]
+    """A box on focus: its heading; with a figure, the figure whole and
+    selected, as Tab selects what a box holds; then its unit, on its own."""
+    patterns = [rf"^{re.escape(heading)} テキスト"]
     if figure is not None:
-        patterns.append(rf"{whole(figure)} selected")
-    return patterns
+        patterns.append(rf"^{whole(figure)} selected")
+    return patterns + [rf"(?<!\S){re.escape(heard(UNITS[heading]))}\.?$"]
+
+
+def heard(text):
+    """Orca passes on full-width signs as their ASCII forms, ％ as %."""
+    return unicodedata.normalize("NFKC", text)
 
 
 class Listener:
@@ -78,7 +85,7 @@ class Listener:
         self.mark = 0
 
     def since_mark(self):
-        return self.speech.utterances()[self.mark:]
+        return [heard(utterance) for utterance in self.speech.utterances()[self.mark:]]
 
     def match(self, patterns):
         """How many of the patterns, in order, the utterances since the mark
@@ -147,6 +154,20 @@ class Saver:
         return self.listener.speech.utterances()
 
 
+def review_result(heading, figure):
+    """Flat review, line by line, reaches the result; on the interest, Orca's
+    command for the current object says the box with all its digits too."""
+    line = Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
+                [rf"{whole(figure)} ドル"], repeat=4)
+    if heading != OUTPUT_BOXES[1]:
+        return [line]
+    return [line,
+            Step(f"flat review moves onto {heading}", ["KP_Right"], [rf"^{whole(figure)}$"],
+                 repeat=4),
+            Step(f"the current object is {heading} with all its digits", ["Insert+KP_Begin"],
+                 [rf"^{re.escape(heading)}", whole(figure)])]
+
+
 def steps():
     inputs, results = worked_example()
     yen = TYPED_IN[0]
@@ -169,10 +190,9 @@ def steps():
         *[Step(f"the {heading} box is heard with its unit and its figure whole", ["Tab"],
                box_heard(heading, figure)) for heading, figure in zip(TYPED_IN, inputs)],
         Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"]),
-        *[Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
-               [rf"{whole(figure)} ドル"], repeat=4)
-          for heading, figure in zip(OUTPUT_BOXES, results) if figure],
-        Step("Tab goes back to the options", ["Tab", "Tab", "Tab"],
+        *[step for heading, figure in zip(OUTPUT_BOXES, results) if figure
+          for step in review_result(heading, figure)],
+        Step("Tab goes back to the options", ["Tab", "Tab", "Tab", "Tab"],
              [r"ヶ月", r"(?<!not )selected"]),
         Step("an arrow key chooses 年 and puts the focus in the years box", ["Right"],
              box_heard("預入期間 年")),
