@@ -22,16 +22,12 @@ import unicodedata
 from dataclasses import dataclass, field
 
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
-from screen_reader_view import (OUTPUT_BOXES, RESULTS, TYPED, Session, run_in_private_session,
-                                text_of)
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+from screen_reader_view import (OUTPUT_BOXES, RESULTS, TYPED, UNITS, Session,
+                                run_in_private_session, text_of)
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
 
 LANG = "ja_JP.UTF-8"
 
-# Each box by its heading, with the unit beside it on the window.
-UNITS = {"円建て元本": "円", "購入時の為替レート(TTS)": "円/ドル", "年利": "％",
-         "預入期間 ヶ月": "ヶ月", "預入期間 年": "年", "片道為替手数料": "円",
-         **{heading: "ドル" for heading in OUTPUT_BOXES}}
 # The boxes the worked example is typed into, in the order Tab reaches them.
 TYPED_IN = list(TYPED)
 
@@ -51,7 +47,9 @@ class Text:
 @dataclass
 class Step:
     """Keys pressed, then patterns that what Orca says must match, one after
-    another, each in one utterance."""
+    another, each in one utterance. The last pattern matches the last thing
+    Orca says for the step, so that nothing of it is left to be heard as
+    part of the next."""
     what: str
     keys: list
     heard: list = field(default_factory=list)
@@ -71,7 +69,12 @@ def box_heard(heading, figure=None):
     patterns = [rf"^{re.escape(heading)} テキスト"]
     if figure is not None:
         patterns.append(rf"^{whole(figure)} selected")
-    return patterns + [rf"(?<!\S){re.escape(heard(UNITS[heading]))}\.?$"]
+    return patterns + [unit(heading)]
+
+
+def unit(heading):
+    """The unit of a box, said on its own after the box."""
+    return rf"(?<!\S){re.escape(heard(UNITS[heading]))}\.?$"
 
 
 def heard(text):
@@ -164,8 +167,8 @@ def review_result(heading, figure):
     return [line,
             Step(f"flat review moves onto {heading}", ["KP_Right"], [rf"^{whole(figure)}$"],
                  repeat=4),
-            Step(f"the current object is {heading} with all its digits", ["Insert+KP_Begin"],
-                 [rf"^{re.escape(heading)}", whole(figure)])]
+            Step(f"the current object is {heading} with all its digits and its unit",
+                 ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), unit(heading)])]
 
 
 def steps():
@@ -235,16 +238,24 @@ def listen(args, scratch):
             with Session(x, args.bus_launcher, args.app, scratch, app_env=desktop,
                          before_app=start_orca) as session:
                 saver = Saver(x, session, Listener(speech))
+                silent = 0
                 for number, step in enumerate(steps(), 1):
                     try:
                         problems = saver.run(step)
                     except (LookupError, TimeoutError, RuntimeError) as error:
                         problems = [f"{step.what}: {error}"]
-                    print(f"{'FAIL' if problems else 'ok  '} {number}: {step.what}: "
-                          f"{saver.listener.since_mark()}", flush=True)
+                    said = saver.listener.since_mark()
+                    print(f"{'FAIL' if problems else 'ok  '} {number}: {step.what}: {said}",
+                          flush=True)
                     if problems:
                         x.screenshot("root", scratch / f"step-{number}.png")
                     failures += problems
+                    # Past two steps in a row without a word, Orca has stopped.
+                    silent = silent + 1 if step.heard and not said else 0
+                    if silent == 2:
+                        failures.append(f"Orca said nothing in steps {number - 1} and "
+                                        f"{number}; the steps after them were not taken")
+                        break
                 orca.stop(session.stop_app)
         finally:
             orca.__exit__()

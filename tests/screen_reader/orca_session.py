@@ -11,7 +11,6 @@ import os
 import shutil
 import signal
 import subprocess
-import time
 from pathlib import Path
 
 from xsession import stop, wait_until
@@ -167,8 +166,10 @@ class Orca:
             "profiles": {"default": {"profile": ["Default", "default"],
                                      "pronunciations": {}, "keybindings": {}}},
             "pronunciations": {}, "keybindings": {}}, indent=4))
+        # Python's fault handler writes every thread's stack on SIGABRT.
         self.process = subprocess.Popen(
-            ["orca", "--debug-file", str(self.debug_file)], env=self.env,
+            ["orca", "--debug-file", str(self.debug_file)], env={**self.env,
+                                                                 "PYTHONFAULTHANDLER": "1"},
             stdout=open(self.log, "wb"), stderr=subprocess.STDOUT)
         return self
 
@@ -184,16 +185,20 @@ class Orca:
 
     def stop(self, then):
         """Orca handles TERM only when its main loop next runs: the signal
-        goes first, then() gives it something to wake up for."""
+        goes first, then() gives it something to wake up for. An Orca that
+        does not end is made to write where it is stuck into its log."""
         if self.process is None or self.process.poll() is not None:
             return
         self.process.send_signal(signal.SIGTERM)
         then()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        for ending in (signal.SIGABRT, signal.SIGKILL):
+            try:
+                self.process.wait(10)
+                return
+            except subprocess.TimeoutExpired:
+                print(f"Orca did not end; sent it {ending.name}, see {self.log}")
+                self.process.send_signal(ending)
+        self.process.wait()
 
     def __exit__(self, *exc):
         self.stop(lambda: None)
