@@ -1,12 +1,23 @@
+#include "app/command_line.h"
 #include "window/calculator_window.h"
+#include "window/qt_translation.h"
 
 #include <QApplication>
+#include <QLocale>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Zelmoran"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELMORAN_VERSION));
+    answerHelpOrVersion(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zelmoran"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELMORAN_APP_ID));
+    const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale());
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
 
     CalculatorWindow window;
     window.centreOnScreen();

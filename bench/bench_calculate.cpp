@@ -3,6 +3,7 @@
 #include "core/break_even.h"
 #include "core/calculator_state.h"
 #include "core/number_conversions.h"
+#include "tests/support/worked_examples.h"
 
 #include <QLocale>
 
@@ -30,21 +31,24 @@ public:
     int messages = 0;
 };
 
+// The first worked example in months, every input and a commission.
 void completeCalculation(benchmark::State& run)
 {
+    const WorkedExample& example = workedExample(Unit::Months);
     QuietView view;
-    view.texts[static_cast<std::size_t>(BoxId::txtEn)] = QStringLiteral("1000000");
-    view.texts[static_cast<std::size_t>(BoxId::txtTTS)] = QStringLiteral("110");
-    view.texts[static_cast<std::size_t>(BoxId::txtRiritsu)] = QStringLiteral("1");
-    view.texts[static_cast<std::size_t>(BoxId::txtMonth)] = QStringLiteral("12");
-    view.texts[static_cast<std::size_t>(BoxId::txtTesu)] = QStringLiteral("1");
+    const auto boxes = inputBoxes(example.unit);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        view.texts[static_cast<std::size_t>(boxes[i])] = example.inputs[qsizetype(i)];
     CalculatorState state;
     state.blnMonthMode = true;
     for (auto _ : run) {
         calculate(state, view);
         benchmark::DoNotOptimize(view.texts);
     }
-    if (view.messages != 0 || view.texts[static_cast<std::size_t>(BoxId::txtTTM)] != "110.13")
+    QStringList shown;
+    for (const BoxId box : kResultBoxes)
+        shown << view.texts[static_cast<std::size_t>(box)];
+    if (view.messages != 0 || shown != example.results)
         run.SkipWithError("the calculation went wrong");
 }
 BENCHMARK(completeCalculation);

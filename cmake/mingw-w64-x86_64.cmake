@@ -8,6 +8,10 @@ set(CMAKE_C_COMPILER ${ZELMORAN_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZELMORAN_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZELMORAN_MINGW_TRIPLE}-windres)
 
+# Every program links fully static, so that it needs no DLL of the compiler
+# beside it: -static-runtime alone still leaves libgcc_s_seh-1.dll.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+
 # Libraries and headers come from the mingw sysroot, or from a prefix given
 # in CMAKE_PREFIX_PATH (the static Qt); programs from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${ZELMORAN_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})

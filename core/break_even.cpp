@@ -44,7 +44,7 @@ void revalidate(CalculatorState& state, CalculatorView& view, BoxId periodBox, s
     computePrincipal(state, view);
 }
 
-// The rate times the principal, then the period.
+// The rate times the principal; the caller multiplies that by the period.
 double ratePrincipal(const CalculatorState& state, const QString& rateText)
 {
     double product = 0;

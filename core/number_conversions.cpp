@@ -153,8 +153,14 @@ float narrowToSingle(double value)
     return static_cast<float>(value);
 }
 
-// A finite value rounded to the general text's seven significant digits:
-// the rounding decides the exponent, so 9999999.6 counts as 1e7.
+// A single's exact value has at most this many significant digits, so
+// to_chars writes it to that precision without rounding.
+constexpr int kExactSingleDigits = 112;
+
+// A finite value rounded to the general text's seven significant digits,
+// exact halves away from zero as formatFixed2 rounds them (to_chars alone
+// would send them to even): the rounding decides the exponent, so 9999999.6
+// counts as 1e7.
 struct GeneralRounding
 {
     double value;
@@ -162,17 +168,19 @@ struct GeneralRounding
     int significantDigits; // without trailing zeros
 };
 
-std::optional<GeneralRounding> roundedToGeneralDigits(double v)
+std::optional<GeneralRounding> roundedToGeneralDigits(float single)
 {
+    const double v = single;
     if (!std::isfinite(v))
         return std::nullopt;
-    std::array<char, 32> buffer; // "-d.dddddde-308" fits many times over
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
-                                       std::chars_format::scientific, kGeneralDigits - 1);
+    // "-d.ddd...de-38": every digit of the single, exactly.
+    std::array<char, kExactSingleDigits + 16> exact;
+    const auto written = std::to_chars(exact.data(), exact.data() + exact.size(), v,
+                                       std::chars_format::scientific, kExactSingleDigits - 1);
     if (written.ec != std::errc{})
         return std::nullopt;
-    const std::string_view text(buffer.data(),
-                                static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::string_view text(exact.data(), static_cast<std::size_t>(written.ptr - exact.data()));
+    const bool negative = text.starts_with('-');
     const std::size_t e = text.find('e');
     std::string_view exponentText = text.substr(e + 1);
     if (exponentText.starts_with('+'))
@@ -180,12 +188,49 @@ std::optional<GeneralRounding> roundedToGeneralDigits(double v)
     GeneralRounding rounding{};
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
                     rounding.exponent);
-    std::from_chars(text.data(), text.data() + text.size(), rounding.value);
-    std::string_view mantissa = text.substr(0, e);
-    while (mantissa.ends_with('0'))
-        mantissa.remove_suffix(1);
-    rounding.significantDigits = static_cast<int>(
-        std::ranges::count_if(mantissa, [](char c) { return c >= '0' && c <= '9'; }));
+
+    std::array<char, kGeneralDigits> digits{};
+    std::size_t taken = 0;
+    char next = '0'; // the first digit dropped
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] == '.')
+            continue;
+        if (taken == digits.size()) {
+            next = text[i];
+            break;
+        }
+        digits[taken++] = text[i];
+    }
+    // The digits dropped are exact, so the first of them says whether they
+    // make half a unit or more.
+    if (next >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i > 0) {
+            ++digits[i - 1];
+        } else {
+            digits[0] = '1'; // all nines carry into a new leading digit
+            ++rounding.exponent;
+        }
+    }
+
+    std::size_t significant = digits.size();
+    while (significant > 1 && digits[significant - 1] == '0')
+        --significant;
+    rounding.significantDigits = static_cast<int>(significant);
+
+    // The rounded value, read back from "-d.dddddde<exponent>".
+    std::array<char, 32> rounded;
+    char* out = rounded.data();
+    if (negative)
+        *out++ = '-';
+    *out++ = digits[0];
+    *out++ = '.';
+    out = std::copy(digits.begin() + 1, digits.end(), out);
+    *out++ = 'e';
+    out = std::to_chars(out, rounded.data() + rounded.size(), rounding.exponent).ptr;
+    std::from_chars(rounded.data(), out, rounding.value);
     return rounding;
 }
 
@@ -221,12 +266,15 @@ QString formatFixed2(float value)
 
 QString singleToText(float value)
 {
-    const double v = value == 0.0f ? 0.0 : value; // no "-0"
+    const float v = value == 0.0f ? 0.0f : value; // no "-0"
     const QLocale& locale = numberLocale().locale;
     const std::optional<GeneralRounding> rounding = roundedToGeneralDigits(v);
-    if (!rounding || rounding->exponent < kPlainFromExponent ||
-        rounding->exponent >= kPlainBelowExponent)
-        return locale.toString(v, 'g', kGeneralDigits);
+    if (!rounding)
+        return locale.toString(double{v}, 'g', kGeneralDigits);
+    // The exponent form writes the value already rounded, so both forms
+    // round alike.
+    if (rounding->exponent < kPlainFromExponent || rounding->exponent >= kPlainBelowExponent)
+        return locale.toString(rounding->value, 'g', kGeneralDigits);
     // Plain digits, with just the decimals the rounded value needs.
     return locale.toString(rounding->value, 'f',
                            std::max(0, rounding->significantDigits - 1 - rounding->exponent));

@@ -24,8 +24,9 @@ std::uint8_t toByte(const QString& text);
 
 // Two decimals, no digit grouping, the locale's decimal separator.
 QString formatFixed2(float value);
-// At most seven significant digits, no trailing zeros, no digit grouping;
-// plain digits from 0.0001 up to below 1e15, an exponent outside.
+// At most seven significant digits, exact halves rounded away from zero as
+// formatFixed2 rounds them, no trailing zeros, no digit grouping; plain
+// digits from 0.0001 up to below 1e15, an exponent outside.
 QString singleToText(float value);
 
 // Store an arithmetic result carried in double precision. Throws

@@ -12,13 +12,16 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -39,6 +42,21 @@ double ulp(float value)
 {
     const float magnitude = std::fabs(value);
     return double{std::nextafter(magnitude, INFINITY)} - double{magnitude};
+}
+
+// Whether the value lies exactly halfway between two numbers of seven
+// significant digits. The C library writes every digit of a single at this
+// precision, without rounding.
+bool isExactTie(float value)
+{
+    std::array<char, 160> digits;
+    std::snprintf(digits.data(), digits.size(), "%.111e", double{value});
+    const std::string_view text(digits.data());
+    const std::size_t start = text.starts_with('-') ? 1 : 0;
+    const std::string_view mantissa = text.substr(start, text.find('e') - start);
+    // "d.dddddd" kept, then a 5 and nothing but zeros.
+    return mantissa.size() > 9 && mantissa[8] == '5' &&
+           mantissa.find_first_not_of('0', 9) == std::string_view::npos;
 }
 
 bool hasDigit(const QString& text)
@@ -237,6 +255,11 @@ void checkRoundTrips(float value, const QLocale& locale)
     require(std::fabs(double{*generalBack} - double{value}) <=
                 5e-7 * std::fabs(double{value}) + ulp(value),
             "singleToText keeps seven significant digits", describeGeneral);
+    if (isExactTie(value)) {
+        const std::optional<double> tieBack = attempt([&] { return toDouble(general); });
+        require(tieBack && std::fabs(*tieBack) > std::fabs(double{value}),
+                "singleToText rounds an exact half away from zero", describeGeneral);
+    }
 
     // Only the symbols change with the locale, never the digits.
     useLocale(0);

@@ -17,7 +17,10 @@ qt_package_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${qt_package_version%%+*}
 toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 
-qt_options=(
+# How the static Qt is configured, besides where it installs: run as it
+# stands, recorded in qt-build.txt with the toolchain named as in the source
+# tree, and part of the cache key.
+qt_configure=(
     -release -static -static-runtime
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-glib -no-openssl -no-vulkan -no-zstd
@@ -30,12 +33,16 @@ qt_options=(
     # Direct2D 1.1 only; the whole of direct2d takes the DirectWrite font
     # database with it, which the windows platform plugin still needs.
     -no-feature-direct2d1_1
+    -xplatform win32-g++ -qt-host-path /usr
+    -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
+qt_configure_line="configure ${qt_configure[*]//"$source_dir/"/}"
 # The cache is keyed by everything that shapes the build: the source
-# package, the options, the toolchain file and the compiler.
+# package, the configure line, the toolchain file and the compiler.
 qt_key=$( {
     echo "$qt_package_version"
-    printf '%s\n' "${qt_options[@]}"
+    echo "$qt_configure_line"
     cat "$toolchain"
     x86_64-w64-mingw32-g++-posix --version | head -n 1
 } | sha256sum | cut -c1-12)
@@ -88,10 +95,7 @@ build_static_qt() {
     mkdir -p "$build"
     echo "== Qt $qt_version for Windows: configure"
     local started=$SECONDS
-    (cd "$build" && "$source/configure" -prefix "$staging" "${qt_options[@]}" \
-        -xplatform win32-g++ -qt-host-path /usr -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+    (cd "$build" && "$source/configure" -prefix "$staging" "${qt_configure[@]}")
     echo "== configured in $((SECONDS - started)) s; build with $jobs jobs"
     started=$SECONDS
     cmake --build "$build" --parallel "$jobs"
@@ -108,9 +112,7 @@ write_qt_notes() {
     python3 scripts/qt-licences.py "$source" "$notes/licences"
     {
         echo "package=$qt_package_version"
-        echo "configure=configure ${qt_options[*]} -xplatform win32-g++ -qt-host-path /usr" \
-            "-- -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake" \
-            "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
+        echo "configure=$qt_configure_line"
     } >"$notes/qt-build.txt"
 }
 
@@ -120,9 +122,16 @@ fi
 echo "== static Qt: $qt_prefix"
 
 echo "== zelmoran.exe, the zip and the installer"
-cmake --preset windows -DCMAKE_PREFIX_PATH="$qt_prefix"
-cmake --build --preset windows --parallel "$jobs" --target zelmoran_windows_packages
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-for file in "build/windows/zelmoran-$version-win64.zip" "build/windows/zelmoran-$version-win64-setup.exe"; do
-    echo "$file: $(du -h "$file" | cut -f1)"
+# A cache takes the toolchain's flags only when it is made, and keeps the Qt
+# it found: make it anew when the toolchain file or the static Qt is newer.
+fresh=()
+cache_file=build/windows/CMakeCache.txt
+for input in "$toolchain" "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake"; do
+    [ "$cache_file" -nt "$input" ] || fresh=(--fresh)
 done
+cmake --preset windows "${fresh[@]}" -DCMAKE_PREFIX_PATH="$qt_prefix"
+cmake --build --preset windows --parallel "$jobs" --target zelmoran_windows_packages
+# The build names its packages.
+while read -r file; do
+    echo "${file#"$source_dir/"}: $(du -h "$file" | cut -f1)"
+done <build/windows/packages.txt

@@ -8,8 +8,9 @@ set -euo pipefail
 run_packages=(
     build-essential cmake ninja-build
     qt6-base-dev libgl-dev
-    fonts-ipafont-gothic # the Japanese font the boxes fall back to
-    dpkg-dev             # dpkg-shlibdeps, for building the .deb
+    fonts-ipafont-gothic  # the Japanese font the boxes fall back to
+    qt6-translations-l10n # Qt's own texts, such as the boxes' context menus, in Japanese
+    dpkg-dev              # dpkg-shlibdeps, for building the .deb
 )
 test_packages=(
     libbenchmark-dev
@@ -20,6 +21,8 @@ test_packages=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     locales # localedef, for the C library rows of the locale tests
     fonts-noto-cjk # the other Japanese font of Linux desktops, much taller
+    fonts-dejavu-core # a sans-serif without Japanese glyphs, which Noto then draws
+    qt6ct # the desktop's scheme and font changed while the window is open
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
     orca speech-dispatcher espeak-ng openbox procps # listening to the window with Orca
@@ -29,6 +32,7 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     qt6-base-dev  # the host tools of the cross-built Qt: moc, rcc, uic
     dpkg-dev      # apt-get source unpacks Qt's source with Debian's patches
+    qt6-translations-l10n # Qt's Japanese, built into the program
     librsvg2-bin icoutils nsis
 )
 windows_test_packages=(

@@ -22,19 +22,21 @@ find_program(ZELMORAN_AT_SPI_BUS_LAUNCHER at-spi-bus-launcher
 
 # A test of the real program run by the AT-SPI Python from the calling
 # folder, or reported as skipped where no Python can import pyatspi; the
-# script's own arguments follow its name. The Xvfb and AT-SPI helpers are on
-# its path.
+# script's own arguments follow its name. Every such script takes the control
+# table; the Xvfb and AT-SPI helpers and the data files' readers are on its
+# path.
 function(add_atspi_test name script)
     if(ZELMORAN_ATSPI_PYTHON)
         add_test(NAME "${name}"
             COMMAND ${ZELMORAN_ATSPI_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/${script}
                 --app $<TARGET_FILE:zelmoran>
-                --bus-launcher "${ZELMORAN_AT_SPI_BUS_LAUNCHER}" ${ARGN})
+                --bus-launcher "${ZELMORAN_AT_SPI_BUS_LAUNCHER}"
+                --control-table ${ZELMORAN_CONTROL_TABLE} ${ARGN})
     else()
         add_test(NAME "${name}" COMMAND ${CMAKE_COMMAND} -E echo
             "skipped: no Python interpreter here can import pyatspi (python3-pyatspi)")
         set_tests_properties("${name}" PROPERTIES PASS_REGULAR_EXPRESSION "^$")
     endif()
     set_tests_properties("${name}" PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
-        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility;PYTHONDONTWRITEBYTECODE=1")
+        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility:${PROJECT_SOURCE_DIR}/tests/support;PYTHONDONTWRITEBYTECODE=1")
 endfunction()

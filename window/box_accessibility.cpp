@@ -1,5 +1,6 @@
 #include "window/box_accessibility.h"
 
+#include "window/control_table.h"
 #include "window/input_box.h"
 #include "window/option_button.h"
 #include "window/output_box.h"
@@ -8,8 +9,8 @@
 #include <QLabel>
 #include <QValidator>
 
-#include <array>
-#include <utility>
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -334,22 +335,14 @@ void sendUpdate(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(sendUpdate);
 }
 
-// Each unit label with the boxes it stands beside, and the heading of the
-// period row, which names the options' group.
-constexpr std::array kUnits = {
-    std::pair{"Label8", "txtEn"},      std::pair{"Label9", "txtTTS"},
-    std::pair{"Label7", "txtRiritsu"}, std::pair{"Label5", "txtMonth"},
-    std::pair{"Label6", "txtYear"},    std::pair{"Label18", "txtTesu"},
-    std::pair{"Label10", "txtGan"},    std::pair{"Label12", "txtRisoku"},
-    std::pair{"Label13", "txtMotori"}, std::pair{"Label14", "txtBunki"},
-    std::pair{"Label16", "txtTTM"},
-};
-constexpr auto kPeriodHeading = "Label4";
-constexpr std::array kPeriodOptions = {"optMonth", "optYear"};
-
-template <typename Widget> Widget* child(QWidget* window, const char* name)
+template <typename Widget> Widget* child(QWidget* window, const QString& name)
 {
-    return window->findChild<Widget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    return window->findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
+}
+
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -364,15 +357,25 @@ void installBoxAccessibility()
     Q_UNUSED(installed);
 }
 
-// Orca leaves out a description that its name already holds, as 円 in
-// 円建て元本: the word for unit makes sure the unit is heard.
+// Each box's unit is the caption of the unit label beside it. Orca leaves
+// out a description that the name already holds, as 円 in 円建て元本: the
+// word for unit makes sure the unit is heard. The options choose between the
+// period boxes, and the heading over those names their group.
 void describeControls(QWidget* window)
 {
-    for (const auto& [label, box] : kUnits)
-        child<QWidget>(window, box)
-            ->setAccessibleDescription(QStringLiteral("単位 ") +
-                                       child<QLabel>(window, label)->text());
-    auto* heading = child<QLabel>(window, kPeriodHeading);
-    for (const char* option : kPeriodOptions)
-        child<OptionButton>(window, option)->setGroupLabel(heading);
+    QLabel* periodHeading = nullptr;
+    for (const ControlRow& row : controlTable()) {
+        if (row.role == LabelRole::Unit) {
+            for (const BoxId box : row.beside)
+                child<QWidget>(window, boxName(box).toString())
+                    ->setAccessibleDescription(QStringLiteral("単位 ") + toQString(row.caption));
+        } else if (row.role == LabelRole::Heading &&
+                   std::ranges::find(row.beside, BoxId::txtMonth) != row.beside.end()) {
+            periodHeading = child<QLabel>(window, controlName(row));
+        }
+    }
+    for (const ControlRow& row : controlTable()) {
+        if (row.command == Command::Months || row.command == Command::Years)
+            child<OptionButton>(window, controlName(row))->setGroupLabel(periodHeading);
+    }
 }

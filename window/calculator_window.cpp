@@ -12,19 +12,21 @@
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
-#include <QFontMetricsF>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
-#include <QtMath>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,39 +37,42 @@ QString toQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<BoxId> boxWithName(const QString& name)
+Qt::Alignment across(Alignment alignment)
 {
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<BoxId>(i);
-        if (boxName(box) == name)
-            return box;
+    switch (alignment) {
+    case Alignment::None:
+        break;
+    case Alignment::Left:
+        return Qt::AlignLeft;
+    case Alignment::Centre:
+        return Qt::AlignHCenter;
+    case Alignment::Right:
+        return Qt::AlignRight;
     }
-    return std::nullopt;
+    return {};
 }
 
-QLineEdit* makeBox(const ControlSpec& control, QWidget* parent)
+QLineEdit* makeBox(const ControlRow& control, QWidget* parent)
 {
     QLineEdit* edit = control.kind == ControlKind::OutputBox
                           ? static_cast<QLineEdit*>(new OutputBox(parent))
                           : new InputBox(parent);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit->setAlignment(across(control.alignment) | Qt::AlignVCenter);
     edit->setFont(boxFont());
-    edit->setPalette(outlinedBoxPalette(parent->palette()));
     if (control.kind == ControlKind::InputBox)
         edit->setMaxLength(kInputMaxLength);
     return edit;
 }
 
-QLabel* makeLabel(const ControlSpec& control, QWidget* parent)
+QLabel* makeLabel(const ControlRow& control, QWidget* parent)
 {
     auto* label = new QLabel(toQString(control.caption), parent);
     label->setTextFormat(Qt::PlainText); // a caption is never markup
-    label->setAlignment((control.start == StartState::Centred ? Qt::AlignHCenter : Qt::AlignLeft) |
-                        Qt::AlignTop);
+    label->setAlignment(across(control.alignment) | Qt::AlignTop);
     return label;
 }
 
-QWidget* makeControl(const ControlSpec& control, QWidget* parent)
+QWidget* makeControl(const ControlRow& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::InputBox:
@@ -78,11 +83,8 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
         button->setAutoDefault(false); // Enter in a box presses nothing
         return button;
     }
-    case ControlKind::OptionButton: {
-        auto* option = new OptionButton(parent);
-        option->setPalette(outlinedOptionPalette(parent->palette()));
-        return option;
-    }
+    case ControlKind::OptionButton:
+        return new OptionButton(parent);
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
@@ -91,9 +93,34 @@ QWidget* makeControl(const ControlSpec& control, QWidget* parent)
     return nullptr;
 }
 
+// The window cannot grow, so its frame offers to minimise and to close it,
+// and nothing to maximise it.
+constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
+                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+// How far below its top a box sets the baseline of its text: where QLineEdit
+// centres the line of the box's own font in the text area, whatever size a
+// long result is shown in.
+int figuresBaseline(const QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect text = box->style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+                           .marginsRemoved(box->textMargins());
+    const QFontMetrics metrics(boxFont());
+    return text.top() + (text.height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
+
 // The line is a few pixels wide so that it can draw itself centred on its x.
 // Labels start where they were drawn, and are measured in fitLabels().
-QRect placement(const ControlSpec& control)
+QRect placement(const ControlRow& control)
 {
     QRect rect = pixelRect(control);
     if (control.kind == ControlKind::Line)
@@ -103,7 +130,7 @@ QRect placement(const ControlSpec& control)
 
 } // namespace
 
-CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(this)
+CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
 {
     installBoxAccessibility();
     setObjectName(QStringLiteral("Zelmoran"));
@@ -111,23 +138,23 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent), view_(thi
     setFont(uiFont());
     setFixedSize(pixelClientSize());
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, systemColour(SystemColour::Menu, palette));
-    setPalette(palette);
 
     buildControls();
     describeControls(this);
-    connectCommands();
+    connect(optMonth_, &QAbstractButton::toggled, this, &CalculatorWindow::keepTabStopOnChoice);
+    keepTabStopOnChoice();
     loadWindow(state_, view_);
+    applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
+    ownChange_ = false;
 }
 
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
-    for (const ControlSpec& control : controlTable()) {
+    for (const ControlRow& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
-        widget->setObjectName(toQString(control.name));
+        widget->setObjectName(controlName(control));
         widget->setGeometry(placement(control));
         if (control.kind == ControlKind::Label)
             labels_.emplace_back(&control, widget);
@@ -138,13 +165,13 @@ void CalculatorWindow::buildControls()
         if (control.start == StartState::Selected)
             static_cast<OptionButton*>(widget)->setChecked(true);
 
-        if (control.kind == ControlKind::InputBox || control.kind == ControlKind::OutputBox) {
-            const BoxId box = *boxWithName(widget->objectName());
+        if (control.command != Command::None)
+            connectCommand(static_cast<QAbstractButton*>(widget), control.command);
+
+        if (control.box) {
+            const BoxId box = *control.box;
             view_.attach(box, static_cast<QLineEdit*>(widget));
-            const bool shaded = control.start == StartState::DisabledShaded;
-            view_.setEnabled(box, !shaded);
-            view_.setBackColor(box,
-                               shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+            view_.setEnabled(box, control.start != StartState::DisabledShaded);
         }
     }
 
@@ -153,26 +180,36 @@ void CalculatorWindow::buildControls()
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
 
-void CalculatorWindow::connectCommands()
+void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
 {
-    const auto button = [this](const char* name) {
-        return findChild<QAbstractButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    const auto onClick = [this, button](auto run) {
+        connect(button, &QAbstractButton::clicked, this, run);
     };
-    connect(button("cndSum"), &QAbstractButton::clicked, this,
-            [this] { calculate(state_, view_); });
-    connect(button("Command1"), &QAbstractButton::clicked, this, [this] { clearAll(view_); });
-    connect(button("cmdEnd"), &QAbstractButton::clicked, this, [this] { exitCalculator(view_); });
+    switch (command) {
+    case Command::None:
+        return;
+    case Command::Calculate:
+        onClick([this] { calculate(state_, view_); });
+        return;
+    case Command::ClearAll:
+        onClick([this] { clearAll(view_); });
+        return;
+    case Command::Exit:
+        onClick([this] { exitCalculator(view_); });
+        return;
     // clicked() follows the user's choice of an option: a left click, also on
     // the option already selected, or Space. Other mouse buttons select
     // nothing and so switch nothing. Arrow keys go through eventFilter().
-    optMonth_ = button("optMonth");
-    optYear_ = button("optYear");
-    connect(optMonth_, &QAbstractButton::clicked, this, [this] { switchToMonths(state_, view_); });
-    connect(optYear_, &QAbstractButton::clicked, this, [this] { switchToYears(state_, view_); });
-    optMonth_->installEventFilter(this);
-    optYear_->installEventFilter(this);
-    connect(optMonth_, &QAbstractButton::toggled, this, &CalculatorWindow::keepTabStopOnChoice);
-    keepTabStopOnChoice();
+    case Command::Months:
+        optMonth_ = button;
+        onClick([this] { switchToMonths(state_, view_); });
+        break;
+    case Command::Years:
+        optYear_ = button;
+        onClick([this] { switchToYears(state_, view_); });
+        break;
+    }
+    button->installEventFilter(this);
 }
 
 // Tab reaches the options at the one that is selected, however it was
@@ -187,15 +224,79 @@ void CalculatorWindow::keepTabStopOnChoice()
     }
 }
 
-// Labels draw in the window's font; one set of metrics measures them all,
-// at a fraction of what each label's own size hint costs.
+// Every colour the window sets itself, from the desktop's palette as it is
+// now: its background, the outlines of the boxes and the options, and the
+// boxes' backgrounds, with the period box of the unit not in use shaded.
+void CalculatorWindow::applyColours()
+{
+    const QScopedValueRollback guard(ownChange_, true);
+    const QPalette desktop = QApplication::palette();
+    QPalette own;
+    own.setColor(QPalette::Window, systemColour(SystemColour::Menu, desktop));
+    setPalette(own);
+    const BoxId unused = state_.blnMonthMode ? BoxId::txtYear : BoxId::txtMonth;
+    for (int i = 0; i < kBoxCount; ++i) {
+        const auto box = static_cast<BoxId>(i);
+        view_.box(box)->setPalette(outlinedBoxPalette(desktop));
+        view_.setBackColor(box,
+                           box == unused ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+    }
+    optMonth_->setPalette(outlinedOptionPalette(desktop));
+    optYear_->setPalette(outlinedOptionPalette(desktop));
+}
+
+// A desktop that changes its scheme, its fonts or its style tells every
+// widget, one after another; qt6ct then sets its palette on each of them,
+// over the ones set here. The window answers once that pass is over, as if
+// it had started in the new settings.
+void CalculatorWindow::followDesktop()
+{
+    if (desktopChangePending_)
+        return;
+    desktopChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            desktopChangePending_ = false;
+            applyColours();
+            if (labelsFitted_)
+                fitLabels();
+        },
+        Qt::QueuedConnection);
+}
+
+bool CalculatorWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (!ownChange_)
+            followDesktop();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// Each caption is measured as its label lays it out, at a fraction of what
+// the label's own size hint costs: where a fallback font draws some of its
+// glyphs, that font's ascent and descent make the line, not the primary's.
 void CalculatorWindow::fitLabels()
 {
-    const QFontMetricsF captions(font());
     for (const auto& [control, label] : labels_) {
-        const QSize caption(qCeil(captions.horizontalAdvance(toQString(control->caption))),
-                            qCeil(captions.height()));
-        label->setGeometry(labelRect(*control, caption));
+        QTextLayout layout(toQString(control->caption), label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const CaptionLine caption{line.naturalTextWidth(), line.ascent(), line.descent()};
+        const int figures = control->role == LabelRole::Unit
+                                ? figuresBaseline(view_.box(control->beside.front()))
+                                : 0;
+        label->setGeometry(labelRect(*control, caption, figures));
     }
     labelsFitted_ = true;
 }

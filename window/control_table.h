@@ -2,11 +2,16 @@
 
 // The window's layout as data: every control with its position and size in
 // twips (1/20 point, 15 to a pixel at 96 dpi), as the layout was drawn. The
-// window turns this table into widgets once; nothing else holds a position.
+// rows come from window/control_table.json, which the tests in other
+// languages read too; the window turns them into widgets once.
+
+#include "core/calculator_state.h"
 
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -20,33 +25,66 @@ enum class ControlKind
     Line,
 };
 
+// What a button's press or an option's choice does. The window wires each
+// button by its row's command, never by its name.
+enum class Command
+{
+    None,
+    Calculate,
+    ClearAll,
+    Exit,
+    Months,
+    Years,
+};
+
 // How a control starts out, beyond what its kind implies.
 enum class StartState
 {
     Normal,
     DisabledShaded, // the period box of the unit not in use
     Selected,       // the option button of the unit in use
-    Centred,        // a label whose text is centred in its width
 };
 
-struct ControlSpec
+// Where a box or a label puts its text across its width.
+enum class Alignment
 {
-    std::u16string_view name; // the widget's objectName
+    None, // buttons, options and the line: the toolkit's own
+    Left,
+    Centre,
+    Right,
+};
+
+// What a label says about the boxes it stands beside.
+enum class LabelRole
+{
+    None, // not a label
+    Heading,
+    Unit,
+};
+
+// One row of the control table: one control of the window.
+struct ControlRow
+{
     ControlKind kind;
+    std::optional<BoxId> box; // boxes: which one; it also names the widget
+    std::u16string_view name; // every other control: the widget's objectName
+    Command command;          // buttons and options
     std::u16string_view caption;
     int left;
     int top;
     int width;
     int height;
     int tabIndex; // -1: takes no part in the tab order
-    StartState start = StartState::Normal;
-    std::u16string_view accessibleName = {}; // boxes and option buttons: what a screen reader says
+    StartState start;
+    Alignment alignment;
+    std::u16string_view accessibleName; // boxes and option buttons: what a screen reader says
+    LabelRole role;                     // labels
+    std::span<const BoxId> beside;      // labels: the boxes they head or give the unit of
 };
 
 inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kTwipsPerPoint = 20;
 
-inline constexpr QSize kClientSizeTwips{4875, 4710};
 inline constexpr int kBoxFontPoints = 12; // bold
 inline constexpr int kUiFontPoints = 9;
 // A result too long for its box is drawn smaller, down to this size, at
@@ -70,10 +108,25 @@ constexpr int pointsToPixels(int points)
     return twipsToPixels(points * kTwipsPerPoint);
 }
 
-QRect pixelRect(const ControlSpec& control);
-// Where a label goes once its caption is measured in the font it draws with.
-QRect labelRect(const ControlSpec& label, QSize captionSize);
+// The widget's objectName: a box's comes from the core's list of box names.
+QString controlName(const ControlRow& control);
+QRect pixelRect(const ControlRow& control);
+
+// A caption as Qt lays it out in the font it draws with, the fallback fonts
+// that draw some of its glyphs included: its width, and how far its line
+// reaches above and below the baseline.
+struct CaptionLine
+{
+    qreal width;
+    qreal ascent;
+    qreal descent;
+};
+
+// Where a label goes once its caption is laid out. A unit also needs how far
+// below the top of its box the box sets the baseline of its figures;
+// headings do without.
+QRect labelRect(const ControlRow& label, const CaptionLine& caption, int figuresBaseline = 0);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.
-std::span<const ControlSpec> controlTable();
+std::span<const ControlRow> controlTable();

@@ -1,23 +1,30 @@
 #include "window/program_icon.h"
 
-#include "window/icon_pixels.h"
-
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
+#include <QString>
 
-#include <algorithm>
+#include <array>
+
+namespace {
+
+// Smallest first, as the resource holds them (see window/CMakeLists.txt).
+constexpr std::array kSizes = {ZELMORAN_ICON_SIZES};
+
+} // namespace
 
 QIcon programIcon(IconSizes sizes)
 {
     QIcon icon;
-    for (const IconImage& drawn : kIconImages) {
-        if (sizes == IconSizes::UpTo48 && drawn.size > 48)
-            break; // the images come smallest first
-        QImage image(drawn.size, drawn.size, QImage::Format_ARGB32);
-        auto* pixel = reinterpret_cast<QRgb*>(image.bits());
-        for (const PixelRun& run : drawn.runs)
-            pixel = std::fill_n(pixel, run.count, run.argb);
-        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    for (const int size : kSizes) {
+        if (sizes == IconSizes::UpTo48 && size > 48)
+            break;
+        // Known to be PNG: otherwise Qt loads every image-format plugin to
+        // ask whether it reads the file before its own PNG reader does.
+        QImageReader reader(QStringLiteral(":/icons/zelmoran-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }

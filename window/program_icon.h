@@ -2,8 +2,8 @@
 
 #include <QIcon>
 
-// The program's icon, built from pixels kept in the program: decoding image
-// files would load every image-format plugin at start-up.
+// The program's icon, from the PNGs in data/icons/, which the program holds
+// as a resource.
 //
 // The title bar and the window list at an ordinary scale need the first
 // sizes, 16, 32 and 48 pixels; the larger ones, 64, 128 and 256, let a task

@@ -1,6 +1,7 @@
 #include "window/system_colours.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,10 +17,64 @@ QColor active(const QPalette& palette, QPalette::ColorRole role)
     return palette.color(QPalette::Active, role);
 }
 
-// Shaded means darker than the editable boxes, whatever the scheme, as the
-// desktops' own disabled effects darken: light grey in a light scheme, near
-// black in a dark one, where a lighter box would stand out instead of
-// receding. A fifth of the way down, and never less than a visible step.
+// WCAG's relative luminance, which says how far apart two colours look in
+// brightness whatever their hue.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    const auto [dark, light] = std::minmax(la, lb);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// CIE L*, in which equal steps look equally far apart.
+double lightness(const QColor& colour)
+{
+    const double y = luminance(colour);
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
+}
+
+QColor withValue(const QColor& colour, float value)
+{
+    float h = 0, s = 0, v = 0, a = 0;
+    colour.getHsvF(&h, &s, &v, &a);
+    return QColor::fromHsvF(h, s, std::clamp(value, 0.0f, 1.0f), a);
+}
+
+// The point on the way from one end to the other, given as a share from 0 to
+// 1, nearest to `from` at which the colour is `wanted` apart from base.
+template <typename Colour>
+QColor reaching(Colour along, float from, float to, const QColor& base, double wanted)
+{
+    for (int i = 0; i < 24; ++i) {
+        const float middle = (from + to) / 2;
+        if (contrast(along(middle), base) >= wanted)
+            to = middle;
+        else
+            from = middle;
+    }
+    return along(to);
+}
+
+// The light scheme's step from white boxes to the shade is 1.8:1; near black
+// a fixed fraction darker is hardly a step at all, so every scheme gets at
+// least this much.
+constexpr double kLeastContrast = 1.6;
+
+// Shaded means darker than the editable boxes, as the desktops' own disabled
+// effects darken: light grey in a light scheme, a fifth of the way down and
+// never less than a visible step. Near black there is no room below for a
+// step the eye sees; there the shade lifts instead, towards the text colour
+// and just far enough, so that it stays of the scheme.
 QColor shaded(const QPalette& palette)
 {
     const QColor base = active(palette, QPalette::Base);
@@ -27,11 +82,16 @@ QColor shaded(const QPalette& palette)
     const QColor darker = base.valueF() <= window.valueF() ? base : window;
     constexpr float kShare = 0.2f;
     constexpr float kLeastStep = 0.07f;
-    float h = 0, s = 0, v = 0, a = 0;
-    darker.getHsvF(&h, &s, &v, &a);
-    // A black scheme leaves no room below: there the shade lifts instead.
-    v = v >= kLeastStep ? v - std::max(v * kShare, kLeastStep) : v + kLeastStep;
-    return QColor::fromHsvF(h, s, v, a);
+    const float v = darker.valueF();
+    const auto down = [&](float value) { return withValue(darker, value); };
+    const QColor usual = down(v - std::max(v * kShare, kLeastStep));
+    if (v >= kLeastStep && contrast(usual, base) >= kLeastContrast)
+        return usual;
+    if (contrast(down(0), base) >= kLeastContrast)
+        return reaching(down, v, 0, base, kLeastContrast);
+    const QColor text = active(palette, QPalette::Text);
+    const auto up = [&](float share) { return mix(base, text, share); };
+    return reaching(up, 0, 1, base, kLeastContrast);
 }
 
 // Qt's Fusion style darkens the widget's own Window colour for the outline of
@@ -64,8 +124,20 @@ QColor outlineColour(const QPalette& palette)
 {
     // A third of the way from the window to its text stands apart from the
     // window and from the boxes, which sit close to the window in a light
-    // scheme and darker than it in a dark one.
-    return mix(active(palette, QPalette::Window), active(palette, QPalette::WindowText), 0.35);
+    // scheme and darker than it in a dark one. Where the shaded box has
+    // lifted towards the text, the outline goes further, to stay apart from
+    // it too.
+    constexpr double kPlainlyApart = 12; // in L*
+    const QColor window = active(palette, QPalette::Window);
+    const QColor text = active(palette, QPalette::WindowText);
+    const double shade = lightness(shaded(palette));
+    double share = 0.35;
+    QColor outline = mix(window, text, share);
+    while (share < 0.6 && std::fabs(lightness(outline) - shade) < kPlainlyApart) {
+        share += 0.05;
+        outline = mix(window, text, share);
+    }
+    return outline;
 }
 
 QPalette outlinedBoxPalette(const QPalette& palette)

@@ -3,6 +3,7 @@
 // the layout of the pasted text, the paint and the message box alike.
 
 #include "tests/support/message_watcher.h"
+#include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <array>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -19,9 +19,6 @@ namespace {
 constexpr qsizetype kMegabyte = 1024 * 1024;
 const QString kGeneralMessage =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
-
-// The five boxes a user can reach in month mode; txtYear is disabled then.
-constexpr std::array kEnabledInputs = {"txtEn", "txtTTS", "txtRiritsu", "txtMonth", "txtTesu"};
 
 // What a careless copy from a spreadsheet brings: rows of figures with
 // units, tabs and line breaks, exactly a megabyte in UTF-8.
@@ -46,8 +43,9 @@ public:
     // As Ctrl+V over a selection does: the paste replaces what the box held.
     void pasteIntoEveryBox()
     {
-        for (const char* name : kEnabledInputs) {
-            auto* box = window_.findChild<QLineEdit*>(QLatin1String(name));
+        // The five boxes a user can reach in month mode; txtYear is disabled then.
+        for (const BoxId input : inputBoxes(Unit::Months)) {
+            auto* box = window_.findChild<QLineEdit*>(boxName(input).toString());
             box->setFocus();
             box->selectAll();
             box->paste();

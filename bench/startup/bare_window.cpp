@@ -20,7 +20,7 @@ QString toQString(std::u16string_view text)
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QWidget* makeControl(const ControlSpec& control, QWidget* parent)
+QWidget* makeControl(const ControlRow& control, QWidget* parent)
 {
     switch (control.kind) {
     case ControlKind::InputBox:
@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare window"));
     window.setFixedSize(pixelClientSize());
-    for (const ControlSpec& control : controlTable())
+    for (const ControlRow& control : controlTable())
         makeControl(control, &window)->setGeometry(pixelRect(control));
     window.show();
     return QApplication::exec();

@@ -13,6 +13,12 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+# The rounds run on a private Xvfb, in the environment of a Qt program on xcb
+# without the desktop's size and theme: the script runs itself again on one.
+if [ "${1:-}" != --on-private-display ]; then
+    exec python3 -B "$repo/tests/xvfb/xsession.py" run --qt -- "$BASH" "$0" --on-private-display "$@"
+fi
+shift
 build=$(cd "${1:-$repo/build/ci}" && pwd)
 rounds=${2:-20}
 warmup=${WARMUP:-1}
@@ -29,38 +35,15 @@ for binary in "$zelmoran" "$floor" "$timer"; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "run.sh: Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-display=:$(head -n 1 "$work/display")
+trap 'rm -rf "$work"' EXIT
 
 # Both programs see the same, quiet environment. The session bus is one that
 # is not there: with none named, each start would try to autolaunch one,
 # which costs a few ms, and where dbus-x11 is installed it starts a bus that
 # the rounds after share.
 mkdir -m 700 "$work/runtime"
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+export XDG_RUNTIME_DIR=$work/runtime
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
-unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_FONT_DPI
 
 raw=$build/bench/startup/startup-last.tsv
 printf 'round\tprogram\tmap_ns\tdrawn_ns\trss_kb\tanon_kb\tfile_kb\tshmem_kb\thwm_kb\n' >"$raw"
@@ -77,7 +60,7 @@ measure() { # round name binary
     printf '%s\t%s\t%s\n' "$1" "$2" "$(sed -e 's/[a-z_]*=//g' -e 's/ /\t/g' <<<"$line")" >>"$raw"
 }
 
-echo "Start-up on Xvfb $display: $rounds rounds of zelmoran and floor, alternating," \
+echo "Start-up on Xvfb $DISPLAY: $rounds rounds of zelmoran and floor, alternating," \
     "after $warmup warm-up round(s); memory read ${settle_ms} ms after the map."
 echo "  zelmoran: $zelmoran"
 echo "  floor:    $floor"

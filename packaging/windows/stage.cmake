@@ -39,6 +39,6 @@ if(NOT no_git EQUAL 0)
 endif()
 file(MAKE_DIRECTORY ${STAGING}/source)
 execute_process(
-    COMMAND ${CMAKE_COMMAND} -E tar czf ${STAGING}/source/zelmoran-${VERSION}-source.tar.gz
+    COMMAND ${CMAKE_COMMAND} -E tar czf ${STAGING}/source/${SOURCE_ARCHIVE}
         --files-from=${list_file}
     WORKING_DIRECTORY ${SOURCE_DIR} COMMAND_ERROR_IS_FATAL ANY)

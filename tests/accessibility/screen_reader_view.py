@@ -10,40 +10,20 @@ import signal
 import subprocess
 import sys
 
+import worked_examples
+from control_table import ControlTable
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
-
-# Headings the text boxes are announced by, in the order of the table.
-INPUT_BOXES = ["円建て元本", "購入時の為替レート(TTS)", "年利", "預入期間 ヶ月", "預入期間 年",
-               "片道為替手数料"]
-OUTPUT_BOXES = ["外貨建て元本", "課税後の外貨建て利息", "満期時外貨建て元利合計額",
-                "損益分岐レート(TTB)", "損益分岐レート(TTM)"]
-PUSH_BUTTONS = ["全てクリア", "終了", "計算"]
-OPTION_BUTTONS = ["ヶ月", "年"]
-# The unit beside each box, which its description carries; and the heading
-# that names the options' group.
-UNITS = {"円建て元本": "円", "購入時の為替レート(TTS)": "円/ドル", "年利": "％",
-         "預入期間 ヶ月": "ヶ月", "預入期間 年": "年", "片道為替手数料": "円",
-         **{heading: "ドル" for heading in OUTPUT_BOXES}}
-PERIOD_HEADING = "預入期間"
-
-# The first worked calculation: months, with a commission.
-TYPED = {"円建て元本": "1000000", "購入時の為替レート(TTS)": "110", "年利": "1",
-         "預入期間 ヶ月": "12", "片道為替手数料": "1"}
-RESULTS = {"外貨建て元本": "9090.91", "課税後の外貨建て利息": "72.73",
-           "満期時外貨建て元利合計額": "9163.64", "損益分岐レート(TTB)": "109.13",
-           "損益分岐レート(TTM)": "110.13"}
-# Results too long for their boxes: shown behind an ellipsis.
-HUGE = {"円建て元本": "1e38", "購入時の為替レート(TTS)": "0.5", "年利": "1", "預入期間 ヶ月": "12",
-        "片道為替手数料": "1"}
 
 
 class Session:
     """The accessibility bus, the program, and the program as AT-SPI sees it.
     The display is anything with an environment(**extra) for its clients:
-    an Xvfb, or a Wayland compositor."""
+    an Xvfb, or a Wayland compositor. The control table says what the
+    controls are heard as."""
 
-    def __init__(self, x, launcher, app, scratch, app_env=None, before_app=None):
+    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None):
         self.x = x
+        self.table = table
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
@@ -122,7 +102,7 @@ class Session:
 
     def _find_window(self):
         self.application.clear_cache()
-        expected = len(INPUT_BOXES + OUTPUT_BOXES + PUSH_BUTTONS + OPTION_BUTTONS)
+        expected = len(self.table.names("input", "output", "command", "option"))
         for top in self.application:
             if top is not None and top.name == "Zelmoran" and top.childCount >= expected:
                 return top
@@ -158,6 +138,21 @@ class Session:
             except Exception:  # a window closing as we look: it is gone
                 continue
         return found
+
+
+def argument_parser(worked_examples=False):
+    """The arguments add_atspi_test() gives every such script, and the
+    worked examples' file for those that type one."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--bus-launcher", default="")
+    parser.add_argument("--scratch", required=True)
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    if worked_examples:
+        parser.add_argument("--worked-examples", required=True,
+                            help="tests/support/worked_examples.json")
+    parser.add_argument("--inside-session", action="store_true")
+    return parser
 
 
 def run_in_private_session(script, bus_launcher, *tools):
@@ -208,16 +203,19 @@ def describe_tree(accessible, depth=0):
 
 def check_tree(session):
     at = session.pyatspi
+    heard = session.table.heard
     text = (at.ROLE_TEXT, at.ROLE_ENTRY)  # newer bridges call a line edit an entry
+    inputs = session.table.heard_names("input")
     # name, roles, states it must show, states it must not show
-    table = [(name, text, {"editable", "enabled"}, {"read-only"}) for name in INPUT_BOXES]
+    table = [(name, text, {"editable", "enabled"}, {"read-only"}) for name in inputs]
     # The years box is disabled until the saver switches to years.
-    table[INPUT_BOXES.index("預入期間 年")] = ("預入期間 年", text, {"editable"},
-                                            {"read-only", "enabled", "sensitive"})
-    table += [(name, text, set(), set()) for name in OUTPUT_BOXES]
-    table += [(name, (at.ROLE_PUSH_BUTTON,), {"enabled"}, set()) for name in PUSH_BUTTONS]
-    table += [("ヶ月", (at.ROLE_RADIO_BUTTON,), {"checked", "enabled"}, set()),
-              ("年", (at.ROLE_RADIO_BUTTON,), {"enabled"}, {"checked"})]
+    table[inputs.index(heard("txtYear"))] = (heard("txtYear"), text, {"editable"},
+                                             {"read-only", "enabled", "sensitive"})
+    table += [(name, text, set(), set()) for name in session.table.heard_names("output")]
+    table += [(name, (at.ROLE_PUSH_BUTTON,), {"enabled"}, set())
+              for name in session.table.heard_names("command")]
+    table += [(heard("optMonth"), (at.ROLE_RADIO_BUTTON,), {"checked", "enabled"}, set()),
+              (heard("optYear"), (at.ROLE_RADIO_BUTTON,), {"enabled"}, {"checked"})]
 
     failures = []
     for name, roles, present, absent in table:
@@ -249,7 +247,7 @@ def check_tree(session):
 
 def check_read_only(session):
     failures = []
-    for name in OUTPUT_BOXES:
+    for name in session.table.heard_names("output"):
         box = session.control(name, (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY))
         states = state_names(box)
         if "read-only" not in states or "editable" in states:
@@ -269,7 +267,7 @@ def check_read_only(session):
 
 def check_prompt(session, while_open=None):
     at = session.pyatspi
-    session.press(session.control("計算", (at.ROLE_PUSH_BUTTON,)))
+    session.press(session.control(session.table.heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
     box = wait_until("a message box after 計算", session.dialogs)[0]
     print("\n".join(describe_tree(box)))
     if while_open:
@@ -291,43 +289,136 @@ def check_prompt(session, while_open=None):
     return failures
 
 
-def calculate(session, typed):
-    """Types through AT-SPI and presses 計算; the failures, if any."""
+def check_results(session, example):
+    """The example's inputs set through AT-SPI, then 計算; its last result
+    must not be empty."""
+    heard = session.table.heard
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for name, value in typed.items():
-        session.control(name, text).queryEditableText().setTextContents(value)
-    session.press(session.control("計算", (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    last = session.control("損益分岐レート(TTM)", text)
+    for box, value in zip(example.input_boxes, example.inputs):
+        session.control(heard(box), text).queryEditableText().setTextContents(value)
+    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    last = session.control(heard(example.result_boxes[-1]), text)
     try:
-        wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
+        wait_until("the last result", lambda: text_of(last) or session.dialogs())
+    except TimeoutError as error:
+        return [str(error)]
+    failures = [f"a message box {box.name!r} interrupted the calculation"
+                for box in session.dialogs()]
+    for box, value in zip(example.result_boxes, example.results):
+        shown = text_of(session.control(heard(box), text))
+        if shown != value:
+            failures.append(f"{heard(box)!r} reads {shown!r}, not {value!r}")
+    return failures
+
+
+# Qt's own edit menu of a box, as a screen reader hears it in each language,
+# the shortcuts aside. Written out here on purpose, to check the program
+# against what Qt's catalogue says rather than against itself.
+CONTEXT_MENUS = {
+    "ja": {"円建て元本": ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)",
+                     "削除", "すべてを選択"],
+           "外貨建て元本": ["コピー(C)", "すべてを選択"]},
+    "C": {"円建て元本": ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"],
+          "外貨建て元本": ["Copy", "Select All"]},
+}
+
+
+class PopupMenus:
+    """The popup menus a screen reader is told of as they show: Qt lists no
+    popup among the application's windows."""
+
+    def __init__(self, session):
+        self.pyatspi = session.pyatspi
+        self.shown = []
+        self.pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:showing")
+
+    def _heard(self, event):
+        try:
+            if event.detail1 and event.source.getRole() == self.pyatspi.ROLE_POPUP_MENU:
+                self.shown.append(event.source)
+        except Exception:  # a menu gone as we look
+            pass
+
+    def next(self, what):
+        """The next popup menu to show, as its event arrives."""
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+
+        def probe():
+            while context.iteration(False):
+                pass
+            return self.shown.pop(0) if self.shown else None
+
+        return wait_until(what, probe, interval=0.02)
+
+
+def is_showing(accessible):
+    try:
+        return "showing" in state_names(accessible)
+    except Exception:  # gone altogether
+        return False
+
+
+def check_context_menus(session, language, screenshot=None):
+    """A right click on an input box and on a result box opens Qt's edit
+    menu in the user's language; the picture shows the first one open."""
+    at = session.pyatspi
+    menus = PopupMenus(session)
+    failures = []
+    for name, expected in CONTEXT_MENUS[language].items():
+        box = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+        extents = box.queryComponent().getExtents(at.DESKTOP_COORDS)
+        session.x.run("xdotool", "mousemove", str(extents.x + extents.width // 2),
+                      str(extents.y + extents.height // 2), "click", "3")
+        menu = menus.next(f"the context menu of {name!r}")
+        if screenshot:
+            session.x.run("import", "-window", "root", str(screenshot))
+            print(f"saved {screenshot}")
+            screenshot = None
+        heard = [item.name.split("\t")[0] for item in menu
+                 if item is not None and item.getRole() == at.ROLE_MENU_ITEM]
+        print(f"{name}: {heard}")
+        if heard != expected:
+            failures.append(f"the context menu of {name!r} reads {heard}, not {expected}")
+        session.x.key("Escape")
+        wait_until(f"the context menu of {name!r} to close", lambda: not is_showing(menu))
+    return failures
+
+
+# Inputs whose results are too long for their boxes: shown behind an ellipsis.
+HUGE_INPUTS = ["1e38", "0.5", "1", "12", "1"]
+
+
+def calculate(session, boxes, values):
+    """Types the values into the boxes through AT-SPI and presses 計算; the
+    failures, if any."""
+    heard = session.table.heard
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    for box, value in zip(boxes, values):
+        session.control(heard(box), text).queryEditableText().setTextContents(value)
+    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    last = session.control(heard("txtBunki"), text)
+    try:
+        wait_until("the break-even result", lambda: text_of(last) or session.dialogs())
     except TimeoutError as error:
         return [str(error)]
     return [f"a message box {box.name!r} interrupted the calculation"
             for box in session.dialogs()]
 
 
-def check_results(session):
-    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    failures = calculate(session, TYPED)
-    for name, value in RESULTS.items():
-        heard = text_of(session.control(name, text))
-        if heard != value:
-            failures.append(f"{name!r} reads {heard!r}, not {value!r}")
-    return failures
-
-
-def check_attribute_runs(session):
+def check_attribute_runs(session, example):
     """Every offset of every box lies inside the attribute run reported for
     it. Qt's own line edit reports an empty run at each offset, and Orca then
     reads a figure without its last character."""
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    failures = calculate(session, TYPED)
-    for name in list(TYPED) + OUTPUT_BOXES:
-        box = session.control(name, text).queryText()
+    failures = calculate(session, example.input_boxes, example.inputs)
+    for name in example.input_boxes + example.result_boxes:
+        box = session.control(session.table.heard(name), text).queryText()
         for offset in range(box.characterCount):
             _, start, end = box.getAttributeRun(offset, False)
             if not start <= offset < end:
-                failures.append(f"{name!r}: the run at {offset} is {start}..{end}")
+                failures.append(f"{name}: the run at {offset} is {start}..{end}")
                 break
     return failures
 
@@ -337,33 +428,37 @@ def check_descriptions(session):
     name; the period options are labelled by the heading of their row; the
     window is a frame."""
     at = session.pyatspi
+    table = session.table
     failures = []
-    for name, unit in UNITS.items():
-        box = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
-        if box.description != f"単位 {unit}":
-            failures.append(f"{name!r} is described as {box.description!r}, not '単位 {unit}'")
-    for name in OPTION_BUTTONS:
-        option = session.control(name, (at.ROLE_RADIO_BUTTON,))
+    for name in table.names("input", "output"):
+        box = session.control(table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
+        wanted = f"単位 {table.unit_of(name)}"
+        if box.description != wanted:
+            failures.append(f"{name} is described as {box.description!r}, not {wanted!r}")
+    heading = next(row["caption"] for row in table.rows.values()
+                   if row["role"] == "heading" and "txtMonth" in row["beside"])
+    for name in table.names("option"):
+        option = session.control(table.heard(name), (at.ROLE_RADIO_BUTTON,))
         labels = [relation.getTarget(i).name for relation in option.getRelationSet()
                   if relation.getRelationType() == at.RELATION_LABELLED_BY
                   for i in range(relation.getNTargets())]
-        if labels != [PERIOD_HEADING]:
-            failures.append(f"the option {name!r} is labelled by {labels}, not {PERIOD_HEADING!r}")
+        if labels != [heading]:
+            failures.append(f"the option {name} is labelled by {labels}, not {heading!r}")
     if session.window.getRole() != at.ROLE_FRAME:
         failures.append(f"the window is a {session.window.getRoleName()}, not a frame")
     return failures
 
 
-def check_geometry(session):
+def check_geometry(session, example):
     """Review modes find each character of a result where it is drawn: inside
     the box, left to right, and found again at its middle. The digits an
     ellipsis stands for are found at the ellipsis."""
     at = session.pyatspi
     failures = []
-    for typed in (TYPED, HUGE):
-        failures += calculate(session, typed)
-        for name in OUTPUT_BOXES:
-            accessible = session.control(name, (at.ROLE_TEXT, at.ROLE_ENTRY))
+    for values in (example.inputs, HUGE_INPUTS):
+        failures += calculate(session, example.input_boxes, values)
+        for name in example.result_boxes:
+            accessible = session.control(session.table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
             box = accessible.queryComponent().getExtents(at.DESKTOP_COORDS)
             text = accessible.queryText()
             previous = None
@@ -372,14 +467,14 @@ def check_geometry(session):
                 inside = (box.x <= x and x + w <= box.x + box.width and box.y <= y
                           and y + h <= box.y + box.height)
                 if w <= 0 or h <= 0 or not inside:
-                    failures.append(f"{name!r}: character {offset} at {(x, y, w, h)}, "
-                                    f"outside the box at {(box.x, box.y, box.width, box.height)}")
+                    failures.append(f"{name}: character {offset} at {(x, y, w, h)}, outside "
+                                    f"the box at {(box.x, box.y, box.width, box.height)}")
                     break
                 if (x, y, w, h) == previous:
                     continue  # behind the ellipsis
                 found = text.getOffsetAtPoint(x + w // 2, y + h // 2, at.DESKTOP_COORDS)
                 if found != offset or (previous and x < previous[0] + previous[2] - 1):
-                    failures.append(f"{name!r}: character {offset} at {(x, y, w, h)}, found "
+                    failures.append(f"{name}: character {offset} at {(x, y, w, h)}, found "
                                     f"as {found} after {previous}")
                     break
                 previous = (x, y, w, h)
@@ -391,27 +486,28 @@ def check_tab_stop(session):
     there chooses 年 and puts the focus in the years box; a Tab round from
     there ends on 年."""
     at = session.pyatspi
+    heard = session.table.heard
     text = (at.ROLE_TEXT, at.ROLE_ENTRY)
-    yen = session.control("円建て元本", text)
+    radio = (at.ROLE_RADIO_BUTTON,)
+    yen = session.control(heard("txtEn"), text)
     x, y, w, h = yen.queryComponent().getExtents(at.DESKTOP_COORDS)
     session.x.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
 
     def lands_on(name, roles, keys):
         for key in keys:
             session.x.key(key)
-        control = session.control(name, roles)
+        control = session.control(heard(name), roles)
         try:
             wait_until(f"the focus on {name}", lambda: "focused" in state_names(control))
             return []
         except TimeoutError:
             focused = [n for n, _, child in session.controls() if "focused" in state_names(child)]
-            return [f"after {' '.join(keys)} the focus is on {focused}, not on {name!r}"]
+            return [f"after {' '.join(keys)} the focus is on {focused}, not on {heard(name)!r}"]
 
-    radio = (at.ROLE_RADIO_BUTTON,)
-    failures = (lands_on("円建て元本", text, []) or lands_on("ヶ月", radio, ["shift+Tab"])
-                or lands_on("預入期間 年", text, ["Right"])
-                or lands_on("年", radio, ["Tab"] * 5))
-    if not failures and "checked" not in state_names(session.control("年", radio)):
+    failures = (lands_on("txtEn", text, []) or lands_on("optMonth", radio, ["shift+Tab"])
+                or lands_on("txtYear", text, ["Right"])
+                or lands_on("optYear", radio, ["Tab"] * 5))
+    if not failures and "checked" not in state_names(session.control(heard("optYear"), radio)):
         failures.append("年 has the focus but is not chosen")
     return failures
 
@@ -423,31 +519,43 @@ def descendants(accessible):
             yield from descendants(child)
 
 
-CHECKS = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
-          "results": check_results, "attribute-runs": check_attribute_runs,
-          "descriptions": check_descriptions, "geometry": check_geometry,
-          "tab-stop": check_tab_stop}
+CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descriptions", "geometry",
+          "tab-stop")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--check", choices=CHECKS, required=True)
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--inside-session", action="store_true")
+    parser = argument_parser(worked_examples=True)
+    parser.add_argument("--check", choices=[*CHECKS, "context-menus"], required=True)
+    parser.add_argument("--locale", default="C",
+                        help="the program's locale, for the context menus: C or ja_JP.UTF-8")
+    parser.add_argument("--screenshot", help="where the picture of an open context menu goes")
     args = parser.parse_args()
 
     if not args.inside_session:
-        return run_in_private_session(__file__, args.bus_launcher)
+        return run_in_private_session(__file__, args.bus_launcher, "xdotool", "import")
+
+    example = worked_examples.first(args.worked_examples)
+    checks = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
+              "results": lambda session: check_results(session, example),
+              "attribute-runs": lambda session: check_attribute_runs(session, example),
+              "descriptions": check_descriptions,
+              "geometry": lambda session: check_geometry(session, example),
+              "tab-stop": check_tab_stop}
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)
+    # The locale alone decides the language: LANGUAGE would come first.
+    app_env = {"LC_ALL": args.locale, "LANG": args.locale, "LANGUAGE": ""}
     try:
-        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch) as session:
+        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch,
+                                         ControlTable(args.control_table), app_env) as session:
             if args.check == "tree":
                 print("\n".join(describe_tree(session.window)))
-            failures = CHECKS[args.check](session)
+            if args.check == "context-menus":
+                language = "C" if args.locale == "C" else args.locale[:2]
+                failures = check_context_menus(session, language, args.screenshot)
+            else:
+                failures = checks[args.check](session)
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
 

@@ -232,6 +232,19 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("the largest single") << 3.4028235e38f << "3.402823E+38";
     QTest::newRow("the smallest plain magnitude") << 0.0001234567f << "0.0001234567";
     QTest::newRow("below 1e-4 in exponent form") << 0.00001234567f << "1.234567E-05";
+
+    // Exact halves go away from zero, as formatFixed2 rounds them; rounding
+    // to even would drop each of these. 2842183.27677 yen at a TTS of 0.5
+    // makes the first. No single lies halfway at seven digits below 1e-4 or
+    // from 1e8 up, so the exponent form has no tie to show.
+    QTest::newRow("a principal halfway between two whole numbers rounds up")
+        << 5684366.5f << "5684367";
+    QTest::newRow("a principal halfway between two tenths rounds up") << 555769.25f << "555769.3";
+    QTest::newRow("a negative tie rounds away from zero") << -5684366.5f << "-5684367";
+    QTest::newRow("an eight-digit tie rounds up in plain digits") << 10000005.0f << "10000010";
+    QTest::newRow("a tie just above 1 rounds up") << 1.0078125f << "1.007813";
+    QTest::newRow("a tie among the smallest plain magnitudes rounds up")
+        << 0.00048828125f << "0.0004882813";
 }
 
 void TestNumberConversions::singleToTextWritesTheGeneralForm()

@@ -10,15 +10,16 @@ mozc learns which candidates were chosen and would convert differently the
 next time.
 """
 
-import argparse
 import os
 import subprocess
 import sys
 from dataclasses import dataclass
 from pathlib import Path
 
+import worked_examples
+from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
-from screen_reader_view import OUTPUT_BOXES, Session, state_names, text_of
+from screen_reader_view import Session, argument_parser, state_names, text_of
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
 
 UNPRIVILEGED = 65534  # nobody
@@ -54,54 +55,55 @@ class Case:
     press_calculate: bool = True
 
 
-# The boxes a case types into, by the headings a screen reader hears.
-YEN, TTS, RATE, MONTHS, COMMISSION = ("円建て元本", "購入時の為替レート(TTS)", "年利", "預入期間 ヶ月",
-                                      "片道為替手数料")
-# The five results of the first worked example (1000000 yen, TTS 110, 1 %,
-# 12 months, commission 1), and of the same with a commission of -1.
-WORKED = ["9090.91", "72.73", "9163.64", "109.13", "110.13"]
-WORKED_WITH_MINUS_ONE = ["9090.91", "72.73", "9163.64", "109.13", "108.13"]
+def full_width(text):
+    """Digits and the full stop as mozc commits them in hiragana mode."""
+    return text.translate({c: c - ord("!") + ord("！") for c in b"0123456789."})
 
 
-def committed(yen="１００００００", tts="１１０", commission="１", commission_keys=None,
-              yen_keys=None, tts_keys=None):
-    """The worked example typed in hiragana mode, each box committed with
-    Enter, with the boxes a case changes replaced."""
+def cases(table, example):
+    """The cases: the worked example in months (1000000 yen, TTS 110, 1 %,
+    12 months, commission 1) typed in several ways, and variations of it
+    with results of their own. The boxes go by the headings a screen reader
+    hears."""
+    yen, tts, rate, months, commission = (table.heard(box) for box in example.input_boxes)
+    worked = example.results
+    # The same with a commission of -1: the TTB less one yen.
+    worked_with_minus_one = worked[:4] + ["108.13"]
+
+    def committed(**changed):
+        """The example typed in hiragana mode, each box committed with
+        Enter, with the boxes a case changes (by heading: keys, holds)
+        replaced."""
+        return [Entry(box, *changed.get(box, ([text, RETURN], full_width(text))))
+                for box, text in zip((yen, tts, rate, months, commission), example.inputs)]
+
+    # mozc starts in direct mode, and under ibus only there can it be had.
     return [
-        Entry(YEN, yen_keys or ["1000000", RETURN], yen),
-        Entry(TTS, tts_keys or ["110", RETURN], tts),
-        Entry(RATE, ["1", RETURN], "１"),
-        Entry(MONTHS, ["12", RETURN], "１２"),
-        Entry(COMMISSION, commission_keys or ["1", RETURN], commission),
+        Case("digits typed in direct mode are ASCII and calculated",
+             False, [Entry(box, [text], text)
+                     for box, text in zip((yen, tts, rate, months, commission), example.inputs)],
+             worked),
+        Case("digits typed in hiragana mode and committed with Enter are calculated",
+             True, committed(), worked),
+        Case("the IME's Enter commits the number and calculates nothing",
+             True, committed(), [""] * 5, press_calculate=False),
+        Case("110.5 typed in hiragana mode commits １１０．５, which is calculated",
+             True, committed(**{tts: (["110.5", RETURN], "１１０．５")}),
+             ["9049.77", "72.40", "9122.17", "109.62", "110.62"]),
+        Case("ideographic blanks before and after a number are calculated",
+             True, committed(**{tts: ([SPACE, "110", RETURN, SPACE], "\u3000１１０\u3000")}),
+             worked),
+        Case("mozc's second candidate, grouped with full-width commas, is calculated",
+             True, committed(**{yen: (["1000000", SPACE, SPACE, RETURN], "１，０００，０００")}),
+             worked),
+        Case("a minus typed with its digit commits −１, which is calculated",
+             True, committed(**{commission: (["-1", RETURN], "−１")}), worked_with_minus_one),
+        Case("a minus committed on its own commits ー, which reads as a minus sign",
+             True, committed(**{commission: (["-", RETURN, "1", RETURN], "ー１")}),
+             worked_with_minus_one),
+        Case("a composition left open when 計算 is clicked commits once and is calculated",
+             True, committed()[:4] + [Entry(commission, ["1"], "１", left_open=True)], worked),
     ]
-
-
-# mozc starts in direct mode, and under ibus only there can it be had.
-CASES = [
-    Case("digits typed in direct mode are ASCII and calculated",
-         False, [Entry(YEN, ["1000000"], "1000000"), Entry(TTS, ["110"], "110"),
-                 Entry(RATE, ["1"], "1"), Entry(MONTHS, ["12"], "12"),
-                 Entry(COMMISSION, ["1"], "1")], WORKED),
-    Case("digits typed in hiragana mode and committed with Enter are calculated",
-         True, committed(), WORKED),
-    Case("the IME's Enter commits the number and calculates nothing",
-         True, committed(), [""] * 5, press_calculate=False),
-    Case("110.5 typed in hiragana mode commits １１０．５, which is calculated",
-         True, committed(tts="１１０．５", tts_keys=["110.5", RETURN]),
-         ["9049.77", "72.40", "9122.17", "109.62", "110.62"]),
-    Case("ideographic blanks before and after a number are calculated",
-         True, committed(tts="\u3000１１０\u3000", tts_keys=[SPACE, "110", RETURN, SPACE]), WORKED),
-    Case("mozc's second candidate, grouped with full-width commas, is calculated",
-         True, committed(yen="１，０００，０００", yen_keys=["1000000", SPACE, SPACE, RETURN]), WORKED),
-    Case("a minus typed with its digit commits −１, which is calculated",
-         True, committed(commission="−１", commission_keys=["-1", RETURN]),
-         WORKED_WITH_MINUS_ONE),
-    Case("a minus committed on its own commits ー, which reads as a minus sign",
-         True, committed(commission="ー１", commission_keys=["-", RETURN, "1", RETURN]),
-         WORKED_WITH_MINUS_ONE),
-    Case("a composition left open when 計算 is clicked commits once and is calculated",
-         True, committed()[:4] + [Entry(COMMISSION, ["1"], "１", left_open=True)], WORKED),
-]
 
 
 class Typist:
@@ -196,6 +198,8 @@ def settle_mode(typist, method, box, hiragana):
 
 def run_case(case, typist, method):
     session = typist.session
+    outputs = session.table.heard_names("output")
+    calculate = session.table.heard("cndSum")
     first = typist.box(case.entries[0].box)
     typist.click(first)
     typist.wait_focused(first, case.entries[0].box)
@@ -214,9 +218,9 @@ def run_case(case, typist, method):
             typist.send(entry.keys)
             typist.wait_text(box, entry.box, entry.holds)
 
-    last = typist.box(OUTPUT_BOXES[-1])
+    last = typist.box(outputs[-1])
     if case.press_calculate:
-        typist.click(typist.button("計算"))
+        typist.click(typist.button(calculate))
         try:
             wait_until("the TTM result", lambda: text_of(last) or session.dialogs())
         except TimeoutError as error:
@@ -224,14 +228,14 @@ def run_case(case, typist, method):
     else:
         # Everything typed before the focus reaches 計算 has been handled.
         typist.send([Key("Tab")])
-        typist.wait_focused(typist.button("計算"), "計算")
+        typist.wait_focused(typist.button(calculate), "計算")
 
     failures = [f"a message box {box.name!r} opened" for box in session.dialogs()]
     for entry in case.entries:
         holds = text_of(typist.box(entry.box))
         if holds != entry.holds:
             failures.append(f"{entry.box!r} holds {holds!r}, not {entry.holds!r}")
-    for heading, expected in zip(OUTPUT_BOXES, case.results):
+    for heading, expected in zip(outputs, case.results):
         shown = text_of(typist.box(heading))
         if shown != expected:
             failures.append(f"{heading!r} shows {shown!r}, not {expected!r}")
@@ -245,11 +249,13 @@ def run_cases(args):
     x = Xvfb(scratch, *SCREEN)
     x.display = os.environ["DISPLAY"]
     failures = []
+    table = ControlTable(args.control_table)
+    example = worked_examples.first(args.worked_examples)
     with INPUT_METHODS[args.im](scratch) as method:
         os.environ.update(method.app_environment())
-        with Session(x, args.bus_launcher, args.app, scratch) as session:
+        with Session(x, args.bus_launcher, args.app, scratch, table) as session:
             typist = Typist(x, session)
-            for number, case in enumerate(CASES, 1):
+            for number, case in enumerate(cases(table, example), 1):
                 # A fresh program for each case, with empty boxes and no
                 # composition left over; mozc's mode carries over, which
                 # settle_mode takes care of.
@@ -290,12 +296,8 @@ def fresh_home_environment(scratch, display):
 
 
 def main():
-    parser = argparse.ArgumentParser()
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--im", choices=INPUT_METHODS, required=True)
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if args.inside_session:

@@ -3,9 +3,11 @@
 // locale Qt took from the environment, its decimal separator, the locale the
 // C library accepted, every result box and every message.
 //
-// Usage: locale_session optMonth|optYear yen tts rate period commission
+// Usage: locale_session months|years yen tts rate period commission
 
+#include "tests/support/enter.h"
 #include "tests/support/message_watcher.h"
+#include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 
 #include <QAbstractButton>
@@ -30,9 +32,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 6) {
-        std::fputs("usage: locale_session optMonth|optYear yen tts rate period commission\n",
-                   stderr);
+    if (args.size() != 6 || (args[0] != u"months" && args[0] != u"years")) {
+        std::fputs("usage: locale_session months|years yen tts rate period commission\n", stderr);
         return 2;
     }
 
@@ -43,15 +44,13 @@ int main(int argc, char* argv[])
     MessageWatcher messages;
     CalculatorWindow window;
     window.show();
-    QTest::mouseClick(window.findChild<QAbstractButton*>(args[0]), Qt::LeftButton);
-    const QString period = window.state().blnMonthMode ? "txtMonth" : "txtYear";
-    const QStringList inputs = {"txtEn", "txtTTS", "txtRiritsu", period, "txtTesu"};
-    for (qsizetype i = 0; i < inputs.size(); ++i)
-        QTest::keyClicks(window.findChild<QLineEdit*>(inputs[i]), args[i + 1]);
+    enter(window, args.mid(1), args[0] == u"months" ? Unit::Months : Unit::Years);
     QTest::mouseClick(window.findChild<QAbstractButton*>("cndSum"), Qt::LeftButton);
 
-    for (const char* result : {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"})
-        print(QLatin1String(result), window.findChild<QLineEdit*>(result)->text());
+    for (const BoxId result : kResultBoxes) {
+        const QString name = boxName(result).toString();
+        print(name, window.findChild<QLineEdit*>(name)->text());
+    }
     for (const QString& message : messages.takeMessages())
         print(QStringLiteral("message"), message);
     return 0;

@@ -4,6 +4,8 @@
 // library has no data for the locale; some rows give the C library its data
 // too, built privately with localedef, to show that this changes nothing.
 
+#include "tests/support/worked_examples.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,25 +15,31 @@
 
 namespace {
 
-// The years example: 1000000 yen at 115.5, 2.5 % for 3 years, commission 1.
+// The years example, whose figures have decimals and run past a thousand, in
+// the given decimal separator; the inputs as locale_session takes them.
+QStringList withDecimalPoint(QStringList texts, const QString& point)
+{
+    for (QString& text : texts)
+        text.replace(u'.', point);
+    return texts;
+}
+
 QStringList yearsInputs(const QString& point)
 {
-    return {"optYear", "1000000", "115" + point + "5", "2" + point + "5", "3", "1"};
+    return QStringList{"years"} + withDecimalPoint(workedExample(Unit::Years).inputs, point);
 }
 
 QStringList yearsResults(const QString& point)
 {
-    QStringList results = {"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    for (QString& result : results)
-        result.replace(u'.', point);
-    return results;
+    return withDecimalPoint(workedExample(Unit::Years).results, point);
 }
 
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
 // Only what each row sets, so that neither the caller's locale nor LANGUAGE
-// (which can name a different locale) leaks in.
+// (which can name a different locale) leaks in. The platform is the one this
+// test was given.
 QProcessEnvironment cleanEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -39,7 +47,6 @@ QProcessEnvironment cleanEnvironment()
         if (key == u"LANG" || key == u"LANGUAGE" || key.startsWith(u"LC_"))
             environment.remove(key);
     }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return environment;
 }
 
@@ -190,10 +197,9 @@ void TestLocales::startsAndCalculates()
 
     QCOMPARE(seen["system"], systemName);
     QCOMPARE(seen["decimal"], decimal);
-    const QStringList boxes = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
     QStringList shown;
-    for (const QString& box : boxes)
-        shown << seen[box];
+    for (const BoxId box : kResultBoxes)
+        shown << seen[boxName(box).toString()];
     QCOMPARE(shown, results);
     QCOMPARE(shownMessages, messages);
 }

@@ -1,9 +1,11 @@
-// One whole session with the real window, for valgrind to watch: start, the
-// three complete calculations, a prompt, 全てクリア, a switch of the unit and
-// 終了, which ends the event loop. Exits non-zero when the window shows
-// anything else than it should, so that a wrong run never passes as clean.
+// One whole session with the real window, for valgrind to watch: start,
+// every worked example, a prompt, 全てクリア, a switch of the unit and 終了,
+// which ends the event loop. Exits non-zero when the window shows anything
+// else than it should, so that a wrong run never passes as clean.
 
+#include "tests/support/enter.h"
 #include "tests/support/message_watcher.h"
+#include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 
 #include <QAbstractButton>
@@ -17,27 +19,18 @@
 
 namespace {
 
-struct Calculation
-{
-    const char* unit;    // the option button to choose first
-    QStringList inputs;  // txtEn, txtTTS, txtRiritsu, period, txtTesu
-    QStringList results; // txtGan, txtRisoku, txtMotori, txtBunki, txtTTM
-};
-
-const QStringList kResultBoxes = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
-
 class Session
 {
 public:
     explicit Session(CalculatorWindow& window) : window_(window) {}
 
-    bool calculate(const Calculation& calculation);
+    bool calculate(const WorkedExample& example);
     bool prompt();
     void click(const char* name);
     bool ok() const { return failures_ == 0; }
 
 private:
-    QLineEdit* box(const QString& name) const { return window_.findChild<QLineEdit*>(name); }
+    QLineEdit* box(BoxId id) const { return window_.findChild<QLineEdit*>(boxName(id).toString()); }
     void fail(const QString& what);
 
     CalculatorWindow& window_;
@@ -57,24 +50,17 @@ void Session::click(const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-bool Session::calculate(const Calculation& calculation)
+bool Session::calculate(const WorkedExample& example)
 {
     const int before = failures_;
-    click(calculation.unit);
-    const bool months = window_.state().blnMonthMode;
-    const QStringList inputBoxes = {"txtEn", "txtTTS", "txtRiritsu",
-                                    months ? "txtMonth" : "txtYear", "txtTesu"};
-    for (qsizetype i = 0; i < inputBoxes.size(); ++i) {
-        QLineEdit* input = box(inputBoxes[i]);
-        input->clear();
-        QTest::keyClicks(input, calculation.inputs[i]);
-    }
+    enter(window_, example.inputs, example.unit);
     click("cndSum");
-    for (qsizetype i = 0; i < kResultBoxes.size(); ++i) {
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
         const QString shown = box(kResultBoxes[i])->text();
-        if (shown != calculation.results[i])
+        const QString expected = example.results[qsizetype(i)];
+        if (shown != expected)
             fail(QStringLiteral("%1 shows \"%2\", not \"%3\"")
-                     .arg(kResultBoxes[i], shown, calculation.results[i]));
+                     .arg(boxName(kResultBoxes[i]), shown, expected));
     }
     if (const QStringList said = messages_.takeMessages(); !said.isEmpty())
         fail(QStringLiteral("unexpected message: ") + said.join(u" | "));
@@ -98,8 +84,6 @@ bool Session::prompt()
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
@@ -108,21 +92,10 @@ int main(int argc, char* argv[])
     window.show();
     Session session(window);
 
-    // In each, the other period box was emptied by the switch; txtTTM keeps
-    // nothing from before, as 計算 empties the results first.
-    const Calculation calculations[] = {
-        {"optMonth",
-         {"1000000", "110", "1", "12", "1"},
-         {"9090.91", "72.73", "9163.64", "109.13", "110.13"}},
-        {"optYear",
-         {"1000000", "115.5", "2.5", "3", "1"},
-         {"8658.01", "519.48", "9177.49", "108.96", "109.96"}},
-        {"optMonth",
-         {"1000000", "120", "5", "6", ""},
-         {"8333.33", "166.67", "8500.00", "117.65", ""}},
-    };
-    for (const Calculation& calculation : calculations)
-        session.calculate(calculation);
+    // The unit follows each example; a result box left empty keeps nothing
+    // from before, as 計算 empties the results first.
+    for (const WorkedExample& example : workedExamples())
+        session.calculate(example);
     session.prompt();
     session.click("Command1");
     session.click("optYear");

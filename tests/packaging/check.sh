@@ -161,6 +161,12 @@ deb-contents) # DEB_DIR SCRATCH EXPECTED_LIST VERSION
     fi
     top=$(gzip -dc "$2/usr/share/doc/zelmoran/changelog.gz" | head -n 1)
     grep -q "^zelmoran ($4) " <<<"$top" || fail "the changelog starts with '$top'"
+    # What the manual page points the reader to, the package holds.
+    named=$(gzip -dc "$2/usr/share/man/man1/zelmoran.1.gz" | grep -o '/usr/[^ ]*' || true)
+    [ -n "$named" ] || fail "the manual page names no installed file"
+    for file in $named; do
+        [ -f "$2$file" ] || fail "the manual page names $file, which the package does not hold"
+    done
     ;;
 
 deb-control) # DEB_DIR VERSION
@@ -178,6 +184,7 @@ Depends|(^|, )libqt6core6( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )libc6( |,|$)
 Depends|(^|, )fonts-ipafont-gothic(,|$)
+Depends|(^|, )qt6-translations-l10n(,|$)
 Description|^break-even calculator for foreign-currency time deposits$
 Description|^ Zelmoran is a one-window desktop calculator
 Description|^ Zelmoran は、円を外貨定期預金に

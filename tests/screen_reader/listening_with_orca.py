@@ -13,7 +13,6 @@ Each step waits until what it expects has been said, or fails once it has
 waited long enough; nothing sleeps for a fixed time.
 """
 
-import argparse
 import os
 import re
 import subprocess
@@ -21,20 +20,13 @@ import sys
 import unicodedata
 from dataclasses import dataclass, field
 
+import worked_examples
+from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
-from screen_reader_view import (OUTPUT_BOXES, RESULTS, TYPED, UNITS, Session,
-                                run_in_private_session, text_of)
+from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
 
 LANG = "ja_JP.UTF-8"
-
-# The boxes the worked example is typed into, in the order Tab reaches them.
-TYPED_IN = list(TYPED)
-
-
-def worked_example():
-    """The first worked example: months, with a commission."""
-    return [TYPED[box] for box in TYPED_IN], [RESULTS[box] for box in OUTPUT_BOXES]
 
 
 @dataclass(frozen=True)
@@ -63,18 +55,36 @@ def whole(figure):
     return rf"(?<![\d.]){re.escape(figure)}(?!\d|\.\d)"
 
 
-def box_heard(heading, figure=None):
-    """A box on focus: its heading; with a figure, the figure whole and
-    selected, as Tab selects what a box holds; then its unit, on its own."""
-    patterns = [rf"^{re.escape(heading)} テキスト"]
-    if figure is not None:
-        patterns.append(rf"^{whole(figure)} selected")
-    return patterns + [unit(heading)]
+class Heard:
+    """What Orca is to say of the window's controls, by their names in the
+    control table."""
 
+    def __init__(self, table):
+        self.table = table
+        self.name = table.heard
+        # The heading over the period boxes, which names the options' group.
+        self.period = next(row["caption"] for row in table.rows.values()
+                           if row["role"] == "heading" and "txtMonth" in row["beside"])
 
-def unit(heading):
-    """The unit of a box, said on its own after the box."""
-    return rf"(?<!\S){re.escape(heard(UNITS[heading]))}\.?$"
+    def box(self, box, figure=None):
+        """A box on focus: its heading; with a figure, the figure whole and
+        selected, as Tab selects what a box holds; then its unit, on its own."""
+        patterns = [rf"^{re.escape(self.name(box))} テキスト"]
+        if figure is not None:
+            patterns.append(rf"^{whole(figure)} selected")
+        return patterns + [self.unit(box)]
+
+    def unit(self, box):
+        """The unit of a box, said on its own after the box."""
+        return rf"(?<!\S){re.escape(heard(self.table.unit_of(box)))}\.?$"
+
+    def button(self, name):
+        return rf"^{re.escape(self.name(name))} プッシュボタン"
+
+    def option(self, name):
+        """An option on focus: its group, its name, and chosen."""
+        return [rf"^{re.escape(self.period)}\.?$", rf"^{re.escape(self.name(name))}\.?$",
+                r"^selected"]
 
 
 def heard(text):
@@ -117,13 +127,10 @@ class Saver:
         at = session.pyatspi
         self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
 
-    def box(self, heading):
-        return self.session.control(heading, self.text_roles)
-
     def press(self, token):
         if isinstance(token, Text):
             self.x.run("xdotool", "type", "--delay", "20", "--", token.text)
-            box = self.box(token.box)
+            box = self.session.control(self.session.table.heard(token.box), self.text_roles)
             wait_until(f"{token.box} to hold {token.text!r}", lambda: text_of(box) == token.text)
         else:
             self.x.run("xdotool", "key", token)
@@ -157,61 +164,63 @@ class Saver:
         return self.listener.speech.utterances()
 
 
-def review_result(heading, figure):
+def review_result(said, box, figure, interest):
     """Flat review, line by line, reaches the result; on the interest, Orca's
     command for the current object says the box with all its digits too."""
+    heading = said.name(box)
     line = Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
-                [rf"{whole(figure)} ドル"], repeat=4)
-    if heading != OUTPUT_BOXES[1]:
+                [rf"{whole(figure)} {re.escape(said.table.unit_of(box))}"], repeat=4)
+    if box != interest:
         return [line]
     return [line,
             Step(f"flat review moves onto {heading}", ["KP_Right"], [rf"^{whole(figure)}$"],
                  repeat=4),
             Step(f"the current object is {heading} with all its digits and its unit",
-                 ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), unit(heading)])]
+                 ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), said.unit(box)])]
 
 
-def steps():
-    inputs, results = worked_example()
-    yen = TYPED_IN[0]
+def steps(table, example):
+    said = Heard(table)
+    name = said.name
+    yen = example.input_boxes[0]
     typing = []
-    for heading, text in zip(TYPED_IN, inputs):
-        if heading != yen:
-            typing.append(Step(f"Tab reaches the empty {heading} box, heard with its unit",
-                               ["Tab"], box_heard(heading)))
-        typing.append(Step(f"typing {text} into {heading}", [Text(text, heading)]))
+    for box, text in zip(example.input_boxes, example.inputs):
+        if box != yen:
+            typing.append(Step(f"Tab reaches the empty {name(box)} box, heard with its unit",
+                               ["Tab"], said.box(box)))
+        typing.append(Step(f"typing {text} into {name(box)}", [Text(text, box)]))
     return [
         Step("the window opens with the focus in the yen box, heard with its unit", [],
-             box_heard(yen)),
+             said.box(yen)),
         *typing,
-        Step("Tab reaches 計算", ["Tab"], [r"^計算 プッシュボタン"]),
+        Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
         Step("計算 calculates", ["space"]),
-        Step("Tab reaches 全てクリア", ["Tab"], [r"^全てクリア プッシュボタン"]),
-        Step("Tab reaches 終了", ["Tab"], [r"^終了 プッシュボタン"]),
-        Step("the selected option is heard with 預入期間 and its state", ["Tab"],
-             [r"預入期間", r"ヶ月", r"(?<!not )selected"]),
-        *[Step(f"the {heading} box is heard with its unit and its figure whole", ["Tab"],
-               box_heard(heading, figure)) for heading, figure in zip(TYPED_IN, inputs)],
+        Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
+        Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
+        Step("the selected option is heard with its group and its state", ["Tab"],
+             said.option("optMonth")),
+        *[Step(f"the {name(box)} box is heard with its unit and its figure whole", ["Tab"],
+               said.box(box, figure)) for box, figure in zip(example.input_boxes, example.inputs)],
         Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"]),
-        *[step for heading, figure in zip(OUTPUT_BOXES, results) if figure
-          for step in review_result(heading, figure)],
+        *[step for box, figure in zip(example.result_boxes, example.results) if figure
+          for step in review_result(said, box, figure, interest=example.result_boxes[1])],
         Step("Tab goes back to the options", ["Tab", "Tab", "Tab", "Tab"],
-             [r"ヶ月", r"(?<!not )selected"]),
+             said.option("optMonth")),
         Step("an arrow key chooses 年 and puts the focus in the years box", ["Right"],
-             box_heard("預入期間 年")),
+             said.box("txtYear")),
         Step("Tab through the rest of the window", ["Tab", "Tab", "Tab", "Tab"],
-             [r"^終了 プッシュボタン"]),
-        Step("Tab reaches the selected option, 年, heard with 預入期間", ["Tab"],
-             [r"預入期間", r"年", r"(?<!not )selected"]),
+             [said.button("cmdEnd")]),
+        Step("Tab reaches the selected option, 年, heard with its group", ["Tab"],
+             said.option("optYear")),
         Step("Shift+Tab back to 全てクリア", ["shift+Tab", "shift+Tab"],
-             [r"^全てクリア プッシュボタン"]),
+             [said.button("Command1")]),
         Step("全てクリア empties the boxes and the focus move to the yen box is heard",
-             ["space"], box_heard(yen)),
+             ["space"], said.box(yen)),
         Step("Tab to 計算 on the empty window", ["Tab", "Tab", "Tab", "Tab", "Tab"],
-             [r"^計算 プッシュボタン"]),
+             [said.button("cndSum")]),
         Step("計算 on the empty window opens the 入力エラー box, heard whole", ["space"],
              [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"]),
-        Step("closing it puts the focus back in the yen box", ["Return"], box_heard(yen)),
+        Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
     ]
 
 
@@ -235,11 +244,13 @@ def listen(args, scratch):
             orca.wait_ready()
 
         try:
-            with Session(x, args.bus_launcher, args.app, scratch, app_env=desktop,
+            table = ControlTable(args.control_table)
+            example = worked_examples.first(args.worked_examples)
+            with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
                          before_app=start_orca) as session:
                 saver = Saver(x, session, Listener(speech))
                 silent = 0
-                for number, step in enumerate(steps(), 1):
+                for number, step in enumerate(steps(table, example), 1):
                     try:
                         problems = saver.run(step)
                     except (LookupError, TimeoutError, RuntimeError) as error:
@@ -263,12 +274,7 @@ def listen(args, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--inside-session", action="store_true")
-    args = parser.parse_args()
+    args = argument_parser(worked_examples=True).parse_args()
 
     if not args.inside_session:
         missing = missing_tools("orca", "speech-dispatcher", "espeak-ng", "openbox", "xdotool",

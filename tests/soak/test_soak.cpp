@@ -12,6 +12,7 @@
 #include "tests/soak/hostile_text.h"
 #include "tests/support/message_watcher.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 #include "window/system_colours.h"
 
@@ -41,8 +42,6 @@ constexpr int kProgressEvery = 50000;
 
 constexpr std::array kInputs = {BoxId::txtEn,    BoxId::txtTTS,  BoxId::txtRiritsu,
                                 BoxId::txtMonth, BoxId::txtYear, BoxId::txtTesu};
-constexpr std::array kResults = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori, BoxId::txtBunki,
-                                 BoxId::txtTTM};
 
 QString name(BoxId box)
 {
@@ -229,9 +228,11 @@ void TestSoak::init()
 
 void TestSoak::cleanup()
 {
+    const QStringList unanswered = messages_ ? messages_->takeMessages() : QStringList{};
     window_.reset();
     messages_.reset();
     QLocale::setDefault(QLocale::system());
+    QCOMPARE(unanswered, QStringList{});
 }
 
 QLineEdit* TestSoak::box(BoxId id) const
@@ -277,7 +278,7 @@ void TestSoak::afterCalculate()
     CalculatorState state;
     state.blnMonthMode = window_->state().blnMonthMode;
     calculate(state, oracle);
-    for (const BoxId result : kResults)
+    for (const BoxId result : kResultBoxes)
         expected_[index(result)] = oracle.text(result);
 
     const QStringList shown = messages_->takeMessages();
@@ -644,17 +645,17 @@ QString TestSoak::chooseUnit()
 
 QString TestSoak::fillEveryInput()
 {
+    // What each of the inputs, in the order of inputBoxes(), is for.
+    static constexpr std::array kInputsFor = {NumberFor::Yen, NumberFor::Rate, NumberFor::Percent,
+                                              NumberFor::Period, NumberFor::Commission};
     const bool months = window_->state().blnMonthMode;
+    const auto boxes = inputBoxes(months ? Unit::Months : Unit::Years);
+    static_assert(kInputsFor.size() == kMonthsInputBoxes.size());
     const QChar point = QLocale().decimalPoint().front();
-    const std::array<std::pair<BoxId, NumberFor>, 5> inputs = {{
-        {BoxId::txtEn, NumberFor::Yen},
-        {BoxId::txtTTS, NumberFor::Rate},
-        {BoxId::txtRiritsu, NumberFor::Percent},
-        {months ? BoxId::txtMonth : BoxId::txtYear, NumberFor::Period},
-        {BoxId::txtTesu, NumberFor::Commission},
-    }};
     QStringList typed;
-    for (const auto& [id, kind] : inputs) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const BoxId id = boxes[i];
+        const NumberFor kind = kInputsFor[i];
         QLineEdit* target = box(id);
         click(target, Qt::LeftButton, target->rect().center());
         typedInto_ << target;
@@ -718,7 +719,7 @@ QString TestSoak::resultFormDisagreement() const
                                                     "[eE][+-][0-9]+)$")
                                          .arg(point, minus));
     const QRegularExpression fixed2(QStringLiteral("^(%2)?[0-9]+%1[0-9]{2}$").arg(point, minus));
-    for (const BoxId result : kResults) {
+    for (const BoxId result : kResultBoxes) {
         const QString text = box(result)->text();
         const QRegularExpression& form = result == BoxId::txtGan ? general : fixed2;
         if (!text.isEmpty() && !form.match(text).hasMatch())
@@ -754,7 +755,7 @@ QString TestSoak::disagreement()
                 .arg(name(input), describe(edit->text()), describe(expected_[index(input)]));
         }
     }
-    for (const BoxId result : kResults) {
+    for (const BoxId result : kResultBoxes) {
         QLineEdit* edit = box(result);
         if (!edit->isReadOnly())
             return QStringLiteral("%1 became editable").arg(name(result));
@@ -807,8 +808,6 @@ void TestSoak::randomUseKeepsTheWindowConsistent()
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt Test stops a test function after five minutes; a long soak is
     // allowed about 50 ms an action instead.
     if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {

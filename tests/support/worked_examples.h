@@ -1,44 +1,58 @@
 #pragma once
 
-// The three complete calculations every layer is checked against: inputs as
-// typed (yen, TTS, rate, period, commission) and the five results as shown.
+// The complete calculations every layer is checked against, from
+// tests/support/worked_examples.json, which the Python tests read too: the
+// inputs as typed, into the boxes inputBoxes() names, and the results as
+// shown, in the boxes of kResultBoxes.
+
+#include "core/calculator_state.h"
 
 #include <QStringList>
 #include <QTest>
 
+#include <array>
+#include <span>
+
+// The unit of the period, which decides the box it is typed into.
+enum class Unit
+{
+    Months,
+    Years,
+};
+
 struct WorkedExample
 {
     const char* name;
-    bool months;
+    Unit unit;
     QStringList inputs;
     QStringList results;
 };
 
-inline const QList<WorkedExample>& workedExamples()
+#include "worked_examples.inc"
+
+// Yen, TTS, rate, the period in the box of its unit, and the commission.
+constexpr std::span<const BoxId> inputBoxes(Unit unit)
 {
-    static const QList<WorkedExample> examples = {
-        {"12 months at 1 % with a commission",
-         true,
-         {"1000000", "110", "1", "12", "1"},
-         {"9090.91", "72.73", "9163.64", "109.13", "110.13"}},
-        {"3 years at 2.5 % with a commission",
-         false,
-         {"1000000", "115.5", "2.5", "3", "1"},
-         {"8658.01", "519.48", "9177.49", "108.96", "109.96"}},
-        {"6 months at 5 % without a commission leaves TTM empty",
-         true,
-         {"1000000", "120", "5", "6", ""},
-         {"8333.33", "166.67", "8500.00", "117.65", ""}},
-    };
-    return examples;
+    return unit == Unit::Months ? std::span<const BoxId>(kMonthsInputBoxes)
+                                : std::span<const BoxId>(kYearsInputBoxes);
 }
 
-// Columns "months", "inputs" and "results", one row a worked example.
+// Columns "unit", "inputs" and "results", one row a worked example.
 inline void addWorkedExampleRows()
 {
-    QTest::addColumn<bool>("months");
+    QTest::addColumn<Unit>("unit");
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("results");
     for (const WorkedExample& example : workedExamples())
-        QTest::newRow(example.name) << example.months << example.inputs << example.results;
+        QTest::newRow(example.name) << example.unit << example.inputs << example.results;
+}
+
+// The first worked example in the given unit.
+inline const WorkedExample& workedExample(Unit unit)
+{
+    for (const WorkedExample& example : workedExamples()) {
+        if (example.unit == unit)
+            return example;
+    }
+    qFatal("no worked example in that unit");
 }

@@ -5,20 +5,19 @@ devices, so AT-SPI actions drive the window; weston-screenshooter takes the
 pictures, for people to look at.
 
 A Wayland compositor places windows itself, so unlike on X there is no
-centring to check; the window must still be 325x314 and fixed in size.
+centring to check; the window must still have the control table's size, fixed.
 """
 
-import argparse
 import os
 import re
 import subprocess
 import sys
 from pathlib import Path
 
-from screen_reader_view import Session, check_prompt, check_results
+import worked_examples
+from control_table import ControlTable
+from screen_reader_view import Session, argument_parser, check_prompt, check_results
 from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, stop, wait_until
-
-CLIENT_SIZE = (325, 314)
 
 
 class Weston:
@@ -91,7 +90,7 @@ def protocol_requests(log, request):
             for found in re.findall(pattern, log.read_text(errors="replace"))]
 
 
-def check_window(session, log):
+def check_window(session, log, client_size):
     failures = []
     # The size the program asks of the compositor: fixed when the smallest
     # and the largest are the same.
@@ -100,25 +99,21 @@ def check_window(session, log):
     smallest = protocol_requests(log, "set_min_size")[-1]
     largest = protocol_requests(log, "set_max_size")[-1]
     print(f"asks for at least {smallest} and at most {largest}")
-    if smallest != CLIENT_SIZE or largest != CLIENT_SIZE:
+    if smallest != client_size or largest != client_size:
         failures.append(f"the window may be sized from {smallest} to {largest}, not fixed at "
-                        f"{CLIENT_SIZE}")
+                        f"{client_size}")
     extents = session.window.queryComponent().getExtents(session.pyatspi.WINDOW_COORDS)
     print(f"a screen reader finds the window {extents.width}x{extents.height}")
-    if (extents.width, extents.height) != CLIENT_SIZE:
+    if (extents.width, extents.height) != client_size:
         failures.append(f"the window is {extents.width}x{extents.height}, not "
-                        f"{CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+                        f"{client_size[0]}x{client_size[1]}")
     return failures
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
-    parser.add_argument("--scratch", required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
-    parser.add_argument("--inside-session", action="store_true")
     args = parser.parse_args()
 
     if not args.inside_session:
@@ -133,18 +128,19 @@ def main():
                                *sys.argv[1:], "--inside-session"]).returncode
 
     scratch = fresh_folder(args.scratch)
+    table = ControlTable(args.control_table)
     try:
-        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app,
-                                                scratch) as session:
+        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app, scratch,
+                                                table) as session:
             shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
             if args.check == "window":
-                failures = check_window(session, scratch / "zelmoran.log")
+                failures = check_window(session, scratch / "zelmoran.log", table.client_size())
             elif args.check == "prompt":
                 # The picture shows the message box over the window.
                 failures = check_prompt(session, while_open=shoot)
                 shoot = None
             else:
-                failures = check_results(session)
+                failures = check_results(session, worked_examples.first(args.worked_examples))
             if shoot:
                 shoot()
     except (LookupError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as error:

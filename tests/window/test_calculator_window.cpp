@@ -1,22 +1,44 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
+#include "window/qt_translation.h"
 #include "window/system_colours.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
-constexpr std::array kBoxes = {"txtEn",     "txtTTS",   "txtRiritsu", "txtMonth",
-                               "txtYear",   "txtTesu",  "txtGan",     "txtRisoku",
-                               "txtMotori", "txtBunki", "txtTTM"};
-constexpr std::array kResults = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
+// Every box of the window.
+QList<BoxId> allBoxes()
+{
+    QList<BoxId> boxes;
+    for (int i = 0; i < kBoxCount; ++i)
+        boxes << BoxId(i);
+    return boxes;
+}
 
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+
+// Something the user does to the period options.
+struct OptionAction
+{
+    void (*run)(WindowFixture& ui);
+};
+
+// A key on an option button, which takes the focus first.
+void keyOn(WindowFixture& ui, const char* option, Qt::Key key)
+{
+    QAbstractButton* button = ui.button(option);
+    button->setFocus();
+    QTest::keyClick(button, key);
+}
 
 } // namespace
 
@@ -37,9 +59,10 @@ private slots:
     void tabWalksTheInputsAndButtons();
     void enterAndEscapePressNothing();
     void outputBoxesRefuseTypingButAllowCopying();
+    void contextMenusSpeakTheUsersLanguage_data();
+    void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
     void periodSwitchFollowsTheChosenOption();
-    void arrowsMoveBetweenTheTwoOptions();
     void clickingTheSelectedOptionAgainEmptiesTheOtherBox();
     void clearAllKeepsTheUnit_data();
     void clearAllKeepsTheUnit();
@@ -62,17 +85,15 @@ void TestCalculatorWindow::init()
 
 void TestCalculatorWindow::cleanup()
 {
-    const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(unanswered, QStringList{});
 }
 
 QStringList TestCalculatorWindow::resultTexts() const
 {
     QStringList texts;
-    for (const char* name : kResults)
-        texts << ui_.box(name)->text();
+    for (const BoxId box : kResultBoxes)
+        texts << ui_.box(box)->text();
     return texts;
 }
 
@@ -81,8 +102,8 @@ void TestCalculatorWindow::verifyUnitAgrees(bool months) const
     const QPalette desktop = QApplication::palette();
     const QColor shaded = systemColour(SystemColour::ScrollBar, desktop);
     const QColor interior = systemColour(SystemColour::WindowInterior, desktop);
-    QLineEdit* month = ui_.box("txtMonth");
-    QLineEdit* year = ui_.box("txtYear");
+    QLineEdit* month = ui_.box(BoxId::txtMonth);
+    QLineEdit* year = ui_.box(BoxId::txtYear);
 
     QCOMPARE(ui_.button("optMonth")->isChecked(), months);
     QCOMPARE(ui_.button("optYear")->isChecked(), !months);
@@ -95,8 +116,8 @@ void TestCalculatorWindow::verifyUnitAgrees(bool months) const
 
 void TestCalculatorWindow::startsEmptyInMonthMode()
 {
-    for (const char* name : kBoxes)
-        QVERIFY2(ui_.box(name)->text().isEmpty(), name);
+    for (const BoxId box : allBoxes())
+        QVERIFY2(ui_.box(box)->text().isEmpty(), qPrintable(boxName(box).toString()));
     verifyUnitAgrees(true);
     QCOMPARE(ui_.window->state().blnMonthMode.raw(), std::int16_t{-1});
     QCOMPARE(ui_.focusName(), "txtEn");
@@ -112,17 +133,11 @@ void TestCalculatorWindow::typedCalculationShowsTheResults_data()
 
 void TestCalculatorWindow::typedCalculationShowsTheResults()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
 
-    if (!months)
-        ui_.click("optYear");
-    ui_.typeInto("txtEn", inputs[0]);
-    ui_.typeInto("txtTTS", inputs[1]);
-    ui_.typeInto("txtRiritsu", inputs[2]);
-    ui_.typeInto(months ? "txtMonth" : "txtYear", inputs[3]);
-    ui_.typeInto("txtTesu", inputs[4]);
+    ui_.enter(inputs, unit);
     ui_.click("cndSum");
 
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
@@ -131,42 +146,35 @@ void TestCalculatorWindow::typedCalculationShowsTheResults()
 
 void TestCalculatorWindow::promptsNameWhatIsMissing_data()
 {
-    QTest::addColumn<bool>("months");
+    QTest::addColumn<Unit>("unit");
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
 
     // clang-format off
-    QTest::newRow("no yen principal") << true << QStringList{"", "110", "1", "12"}
+    QTest::newRow("no yen principal") << Unit::Months << QStringList{"", "110", "1", "12"}
         << "入力エラー: 円建て元本の値を入力してください" << "txtEn";
-    QTest::newRow("no TTS") << true << QStringList{"1000000", "", "1", "12"}
+    QTest::newRow("no TTS") << Unit::Months << QStringList{"1000000", "", "1", "12"}
         << "入力エラー: TTSの値を入力してください" << "txtTTS";
-    QTest::newRow("no rate") << true << QStringList{"1000000", "110", "", "12"}
+    QTest::newRow("no rate") << Unit::Months << QStringList{"1000000", "110", "", "12"}
         << "入力エラー: 利率を入力してください" << "txtRiritsu";
-    QTest::newRow("no months: the focus stays on 計算") << true << QStringList{"1000000", "110", "1", ""}
+    QTest::newRow("no months: the focus stays on 計算") << Unit::Months << QStringList{"1000000", "110", "1", ""}
         << "入力エラー: 月数を入力してください" << "cndSum";
-    QTest::newRow("no years: the focus stays on 計算") << false << QStringList{"1000000", "110", "1", ""}
+    QTest::newRow("no years: the focus stays on 計算") << Unit::Years << QStringList{"1000000", "110", "1", ""}
         << "入力エラー: 年数を入力してください" << "cndSum";
-    QTest::newRow("not a number: the focus stays on 計算") << true << QStringList{"1000000", "110", "x", "12"}
+    QTest::newRow("not a number: the focus stays on 計算") << Unit::Months << QStringList{"1000000", "110", "x", "12"}
         << kNotANumber << "cndSum";
     // clang-format on
 }
 
 void TestCalculatorWindow::promptsNameWhatIsMissing()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QString, message);
     QFETCH(QString, focus);
 
-    if (!months)
-        ui_.click("optYear");
-    const char* period = months ? "txtMonth" : "txtYear";
-    const std::array names = {"txtEn", "txtTTS", "txtRiritsu", period};
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!inputs[int(i)].isEmpty())
-            ui_.typeInto(names[i], inputs[int(i)]);
-    }
+    ui_.enter(inputs, unit);
     ui_.click("cndSum");
 
     QCOMPARE(ui_.messages->takeMessages(), QStringList{message});
@@ -193,7 +201,7 @@ void TestCalculatorWindow::tabWalksTheInputsAndButtons()
 
     if (!months)
         ui_.click("optYear");
-    ui_.box("txtEn")->setFocus();
+    ui_.box(BoxId::txtEn)->setFocus();
 
     QStringList forward;
     for (qsizetype i = 0; i < walk.size(); ++i) {
@@ -216,13 +224,10 @@ void TestCalculatorWindow::tabWalksTheInputsAndButtons()
 
 void TestCalculatorWindow::enterAndEscapePressNothing()
 {
-    ui_.typeInto("txtEn", "1000000");
-    ui_.typeInto("txtTTS", "110");
-    ui_.typeInto("txtRiritsu", "1");
-    ui_.typeInto("txtMonth", "12");
-    ui_.typeInto("txtTesu", "1");
-    for (const char* name : kBoxes) {
-        QLineEdit* edit = ui_.box(name);
+    const WorkedExample& example = workedExample(Unit::Months);
+    ui_.enter(example.inputs, example.unit);
+    for (const BoxId box : allBoxes()) {
+        QLineEdit* edit = ui_.box(box);
         if (!edit->isEnabled())
             continue;
         QTest::mouseClick(edit, Qt::LeftButton);
@@ -230,133 +235,170 @@ void TestCalculatorWindow::enterAndEscapePressNothing()
         QTest::keyClick(edit, Qt::Key_Enter);
         QTest::keyClick(edit, Qt::Key_Escape);
     }
-    QCOMPARE(resultTexts(), QStringList(kResults.size(), QString()));
+    QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
     QVERIFY(ui_.window->isVisible());
 }
 
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 {
-    ui_.typeInto("txtEn", "1000000");
-    ui_.typeInto("txtTTS", "110");
+    // The yen and the TTS alone: the principal, then a prompt for the rate.
+    const WorkedExample& example = workedExample(Unit::Months);
+    ui_.enter(example.inputs.mid(0, 2), example.unit);
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{"入力エラー: 利率を入力してください"});
 
-    QLineEdit* principal = ui_.box("txtGan");
+    const QString shown = example.results[0];
+    QLineEdit* principal = ui_.box(BoxId::txtGan);
     QTest::mouseClick(principal, Qt::LeftButton);
     QCOMPARE(ui_.focusName(), "txtGan");
     QTest::keyClicks(principal, "123");
     QTest::keyClick(principal, Qt::Key_Backspace);
-    QCOMPARE(principal->text(), "9090.91");
+    QCOMPARE(principal->text(), shown);
 
     QApplication::clipboard()->clear();
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QApplication::clipboard()->text(), "9090.91");
+    QCOMPARE(QApplication::clipboard()->text(), shown);
+}
+
+void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<QStringList>("items");
+
+    const QStringList english = {"&Undo",  "&Redo",  "Cu&t",      "&Copy",
+                                 "&Paste", "Delete", "Select All"};
+    const QStringList japanese = {"元に戻す(&U)", "やり直す(&R)", "切り取り(&T)", "コピー(&C)",
+                                  "貼り付け(&P)", "削除",         "すべてを選択"};
+    QTest::newRow("ja_JP: an input box offers Qt's edit menu in Japanese")
+        << "ja_JP" << BoxId::txtEn << japanese;
+    // A result box offers what applies to read-only text, and nothing more.
+    QTest::newRow("ja_JP: a result box offers only to copy and to select all, in Japanese")
+        << "ja_JP" << BoxId::txtGan << QStringList{"コピー(&C)", "すべてを選択"};
+    QTest::newRow("C: an input box keeps Qt's English") << "C" << BoxId::txtEn << english;
+    QTest::newRow("C: a result box offers only to copy and to select all")
+        << "C" << BoxId::txtGan << QStringList{"&Copy", "Select All"};
+    QTest::newRow("en_US: Qt's English catalogue keeps the English menu")
+        << "en_US" << BoxId::txtEn << english;
+}
+
+// The translator the program installs at start, for the user's locale.
+void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(BoxId, box);
+    QFETCH(QStringList, items);
+
+    const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale(locale));
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
+    const std::unique_ptr<QMenu> menu(ui_.box(box)->createStandardContextMenu());
+    QStringList shown;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            shown << action->text().section(u'\t', 0, 0); // without the shortcut
+    }
+    QCOMPARE(shown, items);
 }
 
 void TestCalculatorWindow::periodSwitchFollowsTheChosenOption_data()
 {
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<OptionAction>("action");
     QTest::addColumn<bool>("months");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("monthHolds");
 
-    // A right or middle click takes the focus, as any click does, but selects nothing.
-    QTest::newRow("left click on 年") << "left click" << false << "txtYear";
-    QTest::newRow("right click on 年 switches nothing") << "right click" << true << "optYear";
-    QTest::newRow("middle click on 年 switches nothing") << "middle click" << true << "optYear";
-    QTest::newRow("arrow right from ヶ月") << "right arrow" << false << "txtYear";
-    QTest::newRow("arrow down from ヶ月") << "down arrow" << false << "txtYear";
-    QTest::newRow("Space on the selected ヶ月") << "space" << true << "txtMonth";
+    // Each starts in month mode with 12 typed into txtMonth and the focus in
+    // txtEn. A right or middle click takes the focus, as any click does, but
+    // selects nothing; an arrow on either option chooses the other.
+    // clang-format off
+    QTest::newRow("left click on 年")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear"); }}
+        << false << "txtYear" << "";
+    QTest::newRow("right click on 年 switches nothing")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear", Qt::RightButton); }}
+        << true << "optYear" << "12";
+    QTest::newRow("middle click on 年 switches nothing")
+        << OptionAction{[](WindowFixture& ui) { ui.click("optYear", Qt::MiddleButton); }}
+        << true << "optYear" << "12";
+    QTest::newRow("arrow right from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Right); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow down from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Down); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow up from ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Up); }}
+        << false << "txtYear" << "";
+    QTest::newRow("arrow left from 年 while ヶ月 is chosen chooses ヶ月 again")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optYear", Qt::Key_Left); }}
+        << true << "txtMonth" << "12";
+    QTest::newRow("arrow right from the chosen 年 goes back to ヶ月")
+        << OptionAction{[](WindowFixture& ui) {
+               ui.click("optYear");
+               keyOn(ui, "optYear", Qt::Key_Right);
+           }}
+        << true << "txtMonth" << "";
+    QTest::newRow("Space on the selected ヶ月")
+        << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Space); }}
+        << true << "txtMonth" << "12";
+    // clang-format on
 }
 
 void TestCalculatorWindow::periodSwitchFollowsTheChosenOption()
 {
-    QFETCH(QString, action);
+    QFETCH(OptionAction, action);
     QFETCH(bool, months);
     QFETCH(QString, focus);
+    QFETCH(QString, monthHolds);
 
-    ui_.typeInto("txtMonth", "12");
-    ui_.box("txtEn")->setFocus();
-    QAbstractButton* month = ui_.button("optMonth");
-    if (action.endsWith("arrow") || action == "space")
-        month->setFocus();
-    if (action == "left click")
-        ui_.click("optYear");
-    else if (action == "right click")
-        ui_.click("optYear", Qt::RightButton);
-    else if (action == "middle click")
-        ui_.click("optYear", Qt::MiddleButton);
-    else if (action == "right arrow")
-        QTest::keyClick(month, Qt::Key_Right);
-    else if (action == "down arrow")
-        QTest::keyClick(month, Qt::Key_Down);
-    else if (action == "space")
-        QTest::keyClick(month, Qt::Key_Space);
+    ui_.typeInto(BoxId::txtMonth, "12");
+    ui_.box(BoxId::txtEn)->setFocus();
+    action.run(ui_);
 
     verifyUnitAgrees(months);
     QCOMPARE(ui_.focusName(), focus);
-    QCOMPARE(ui_.box("txtMonth")->text(), months ? "12" : "");
-}
-
-void TestCalculatorWindow::arrowsMoveBetweenTheTwoOptions()
-{
-    QAbstractButton* month = ui_.button("optMonth");
-    QAbstractButton* year = ui_.button("optYear");
-    year->setFocus();
-    QTest::keyClick(year, Qt::Key_Left);
-    verifyUnitAgrees(true);
-    month->setFocus();
-    QTest::keyClick(month, Qt::Key_Up);
-    verifyUnitAgrees(false);
-    year->setFocus();
-    QTest::keyClick(year, Qt::Key_Right);
-    verifyUnitAgrees(true);
-    QCOMPARE(ui_.focusName(), "txtMonth");
+    QCOMPARE(ui_.box(BoxId::txtMonth)->text(), monthHolds);
 }
 
 void TestCalculatorWindow::clickingTheSelectedOptionAgainEmptiesTheOtherBox()
 {
     ui_.click("optYear");
-    ui_.typeInto("txtYear", "3");
+    ui_.typeInto(BoxId::txtYear, "3");
     ui_.click("optMonth");
     verifyUnitAgrees(true);
-    QCOMPARE(ui_.box("txtYear")->text(), "");
+    QCOMPARE(ui_.box(BoxId::txtYear)->text(), "");
     QCOMPARE(ui_.focusName(), "txtMonth");
 
-    ui_.typeInto("txtMonth", "12");
-    ui_.box("txtEn")->setFocus();
+    ui_.typeInto(BoxId::txtMonth, "12");
+    ui_.box(BoxId::txtEn)->setFocus();
     ui_.click("optMonth");
     verifyUnitAgrees(true);
-    QCOMPARE(ui_.box("txtMonth")->text(), "12");
+    QCOMPARE(ui_.box(BoxId::txtMonth)->text(), "12");
     QCOMPARE(ui_.focusName(), "txtMonth");
 }
 
 void TestCalculatorWindow::clearAllKeepsTheUnit_data()
 {
-    QTest::addColumn<bool>("months");
-    QTest::newRow("in month mode") << true;
-    QTest::newRow("in year mode") << false;
+    QTest::addColumn<Unit>("unit");
+    QTest::newRow("in month mode") << Unit::Months;
+    QTest::newRow("in year mode") << Unit::Years;
 }
 
 void TestCalculatorWindow::clearAllKeepsTheUnit()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
 
-    if (!months)
-        ui_.click("optYear");
-    ui_.typeInto("txtEn", "1000000");
-    ui_.typeInto("txtTTS", "110");
-    ui_.typeInto("txtRiritsu", "1");
-    ui_.typeInto(months ? "txtMonth" : "txtYear", "2");
-    ui_.typeInto("txtTesu", "1");
+    ui_.enter({"1000000", "110", "1", "2", "1"}, unit);
     ui_.click("cndSum");
-    QCOMPARE(ui_.box("txtTTM")->text().isEmpty(), false);
+    QCOMPARE(ui_.box(BoxId::txtTTM)->text().isEmpty(), false);
 
     ui_.click("Command1");
-    for (const char* name : kBoxes)
-        QVERIFY2(ui_.box(name)->text().isEmpty(), name);
-    verifyUnitAgrees(months);
+    for (const BoxId box : allBoxes())
+        QVERIFY2(ui_.box(box)->text().isEmpty(), qPrintable(boxName(box).toString()));
+    verifyUnitAgrees(unit == Unit::Months);
     QCOMPARE(ui_.focusName(), "txtEn");
 }
 
@@ -364,15 +406,15 @@ void TestCalculatorWindow::aPastedMegabyteIsCutAndRefused()
 {
     const QString megabyte(1 << 20, u'7');
     QApplication::clipboard()->setText(megabyte);
-    for (const char* name : {"txtEn", "txtTTS", "txtRiritsu", "txtMonth", "txtTesu"}) {
-        QLineEdit* edit = ui_.box(name);
+    for (const BoxId box : inputBoxes(Unit::Months)) {
+        QLineEdit* edit = ui_.box(box);
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), megabyte.left(1024));
     }
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{kNotANumber});
-    QCOMPARE(resultTexts(), QStringList(kResults.size(), QString()));
+    QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
 }
 
 void TestCalculatorWindow::exitEndsTheEventLoop()

@@ -7,6 +7,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -16,6 +18,16 @@ enum class Scheme
     Light,
     Dark,
     Black,
+    NavyOnNavy,
+    DarkerWindow,
+};
+
+// Where the shade goes from the boxes: a step down where there is room for
+// one the eye sees, up near black.
+enum class Shade
+{
+    Darker,
+    Lighter,
 };
 
 QPalette paletteOf(Scheme scheme)
@@ -36,6 +48,10 @@ QPalette paletteOf(Scheme scheme)
         return made(QColor(49, 54, 59), QColor(239, 240, 241), QColor(35, 38, 41));
     case Scheme::Black: // a high-contrast scheme: white on black
         return made(Qt::black, Qt::white, Qt::black);
+    case Scheme::NavyOnNavy: // qt6ct's waves: boxes as dark as the window, and blue
+        return made(QColor(0x01, 0x0b, 0x2c), QColor(0xb0, 0xb0, 0xb0), QColor(0x01, 0x0b, 0x2c));
+    case Scheme::DarkerWindow: // qt6ct's darker: grey boxes on a window near black
+        return made(QColor(0x22, 0x20, 0x20), Qt::white, QColor(0x3d, 0x3d, 0x3d));
     }
     return {};
 }
@@ -43,6 +59,38 @@ QPalette paletteOf(Scheme scheme)
 // Apart enough to see at a glance; the eye tells about one step of L* apart.
 constexpr double kPlainlyApart = 10;
 constexpr double kVisiblyApart = 5;
+// The step between an enabled box and the shaded one, in WCAG's luminance
+// contrast: white against #bfbfbf in the light scheme is 1.84.
+constexpr double kShadeContrast = 1.5;
+
+double luminanceContrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    const auto [dark, light] = std::minmax(la, lb);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+void addSchemeRows()
+{
+    QTest::addColumn<Scheme>("scheme");
+    QTest::addColumn<Shade>("shade");
+    QTest::newRow("light scheme: the shaded box is darker") << Scheme::Light << Shade::Darker;
+    QTest::newRow("Breeze Dark: no visible step below the boxes, the shade lifts")
+        << Scheme::Dark << Shade::Lighter;
+    QTest::newRow("black scheme: no room below black, the shade lifts")
+        << Scheme::Black << Shade::Lighter;
+    QTest::newRow("navy boxes on navy: the shade lifts") << Scheme::NavyOnNavy << Shade::Lighter;
+    QTest::newRow("grey boxes on a near-black window: the shade goes darker")
+        << Scheme::DarkerWindow << Shade::Darker;
+}
 
 } // namespace
 
@@ -58,6 +106,8 @@ private slots:
     void theShadeRecedesAndOutlinesStandOut();
     void theWindowShowsEveryBoxAndOption_data();
     void theWindowShowsEveryBoxAndOption();
+    void aNewSchemeRecoloursTheWindowAsIfItStartedInIt_data();
+    void aNewSchemeRecoloursTheWindowAsIfItStartedInIt();
 
 private:
     WindowFixture ui_;
@@ -80,17 +130,13 @@ void TestColourSchemes::cleanup()
 
 void TestColourSchemes::theShadeRecedesAndOutlinesStandOut_data()
 {
-    QTest::addColumn<Scheme>("scheme");
-    QTest::addColumn<bool>("shadeIsDarker");
-    QTest::newRow("light scheme: the shaded box is darker") << Scheme::Light << true;
-    QTest::newRow("dark scheme: the shaded box is darker, not lighter") << Scheme::Dark << true;
-    QTest::newRow("black scheme: no room below black, the shade lifts") << Scheme::Black << false;
+    addSchemeRows();
 }
 
 void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
 {
     QFETCH(Scheme, scheme);
-    QFETCH(bool, shadeIsDarker);
+    QFETCH(Shade, shade);
     const QPalette palette = paletteOf(scheme);
     const QColor window = systemColour(SystemColour::Menu, palette);
     const QColor box = systemColour(SystemColour::WindowInterior, palette);
@@ -98,9 +144,11 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
 
     QCOMPARE(window, palette.color(QPalette::Window));
     QCOMPARE(box, palette.color(QPalette::Base));
-    QCOMPARE(lightness(shaded) < lightness(box), shadeIsDarker);
-    QVERIFY2(lightnessApart(shaded, box) >= kVisiblyApart,
-             qPrintable(QString::number(lightnessApart(shaded, box))));
+    QCOMPARE(lightness(shaded) < lightness(box), shade == Shade::Darker);
+    QVERIFY2(luminanceContrast(shaded, box) >= kShadeContrast,
+             qPrintable(QStringLiteral("%1 against %2: %3")
+                            .arg(shaded.name(), box.name())
+                            .arg(luminanceContrast(shaded, box))));
 
     const QColor outline = outlineColour(palette);
     QVERIFY2(lightnessApart(outline, window) >= kPlainlyApart,
@@ -113,15 +161,13 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
 
 void TestColourSchemes::theWindowShowsEveryBoxAndOption_data()
 {
-    QTest::addColumn<Scheme>("scheme");
-    QTest::newRow("light") << Scheme::Light;
-    QTest::newRow("dark") << Scheme::Dark;
-    QTest::newRow("black") << Scheme::Black;
+    addSchemeRows();
 }
 
 void TestColourSchemes::theWindowShowsEveryBoxAndOption()
 {
     QFETCH(Scheme, scheme);
+    QFETCH(Shade, shade);
     QApplication::setPalette(paletteOf(scheme));
     ui_.open();
     const QImage image = picture(ui_.window.get());
@@ -143,13 +189,14 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
     }
 
     // The shaded period box recedes behind the enabled one.
-    const auto insideOf = [&](const char* name) {
-        return image.pixelColor(ui_.box(name)->geometry().center());
+    const auto insideOf = [&](BoxId box) {
+        return image.pixelColor(ui_.box(box)->geometry().center());
     };
-    const QColor enabled = insideOf("txtMonth");
-    const QColor shaded = insideOf("txtYear");
-    QCOMPARE(lightness(shaded) < lightness(enabled), scheme != Scheme::Black);
-    QVERIFY(lightnessApart(shaded, enabled) >= kVisiblyApart);
+    const QColor enabled = insideOf(BoxId::txtMonth);
+    const QColor shaded = insideOf(BoxId::txtYear);
+    QCOMPARE(lightness(shaded) < lightness(enabled), shade == Shade::Darker);
+    QVERIFY2(luminanceContrast(shaded, enabled) >= kShadeContrast,
+             qPrintable(QStringLiteral("%1 against %2").arg(shaded.name(), enabled.name())));
 
     // Both option buttons: a ring apart from the window and from the disc.
     for (const char* name : {"optMonth", "optYear"}) {
@@ -170,6 +217,60 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
         }
         QVERIFY2(ring >= kPlainlyApart, qPrintable(QStringLiteral("%1: %2").arg(name).arg(ring)));
     }
+}
+
+void TestColourSchemes::aNewSchemeRecoloursTheWindowAsIfItStartedInIt_data()
+{
+    QTest::addColumn<Scheme>("before");
+    QTest::addColumn<Scheme>("after");
+    QTest::addColumn<bool>("years");
+    QTest::newRow("light to Breeze Dark, counting in months")
+        << Scheme::Light << Scheme::Dark << false;
+    QTest::newRow("Breeze Dark to light, counting in years")
+        << Scheme::Dark << Scheme::Light << true;
+    QTest::newRow("light to navy boxes on navy, counting in years")
+        << Scheme::Light << Scheme::NavyOnNavy << true;
+    QTest::newRow("black to grey boxes on a near-black window, counting in months")
+        << Scheme::Black << Scheme::DarkerWindow << false;
+}
+
+// A desktop that follows the time of day, or a user who picks a dark scheme,
+// hands the running program a new application palette. Everything the window
+// colours itself, the shaded period box too, must follow, not only what the
+// palette reaches by itself.
+void TestColourSchemes::aNewSchemeRecoloursTheWindowAsIfItStartedInIt()
+{
+    QFETCH(Scheme, before);
+    QFETCH(Scheme, after);
+    QFETCH(bool, years);
+    const auto openIn = [&](Scheme scheme) {
+        QApplication::setPalette(paletteOf(scheme));
+        ui_.open();
+        if (years)
+            ui_.click("optYear");
+        ui_.typeInto(years ? BoxId::txtYear : BoxId::txtMonth, QStringLiteral("12"));
+        ui_.button("cndSum")->setFocus(); // no caret blinking in one picture only
+    };
+    openIn(after);
+    const QImage started = picture(ui_.window.get());
+    ui_.close();
+
+    openIn(before);
+    QApplication::setPalette(paletteOf(after));
+    const auto difference = [&] {
+        const QImage now = picture(ui_.window.get());
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (now.pixel(x, y) != started.pixel(x, y))
+                    return QStringLiteral("at (%1, %2): %3, started so: %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(now.pixelColor(x, y).name(), started.pixelColor(x, y).name());
+            }
+        }
+        return QString();
+    };
+    QTRY_VERIFY2(difference().isEmpty(), qPrintable(difference()));
 }
 
 QTEST_MAIN(TestColourSchemes)

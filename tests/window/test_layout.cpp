@@ -1,3 +1,9 @@
+// The layout written out a second time, on purpose: apart from
+// window/control_table.json, this is the one place that states where every
+// control stands, what it says and where it comes in the tab order, by hand,
+// so that a slip in either shows up here. Every other test reads the layout
+// from the JSON.
+
 #include "tests/window/window_fixture.h"
 
 #include <QAccessible>
@@ -9,12 +15,11 @@
 
 namespace {
 
-// The window as drawn, in twips, kept apart from the window's own table so
-// that a slip in either one shows up here.
+// The window as drawn, in twips.
 struct Drawn
 {
     const char* name;
-    char kind; // i input, o output, c command, r option, l label
+    char kind; // i input, o output, c command, r option, l heading, u unit
     int left, top, width, height;
     int tabIndex;
     const char* caption; // labels and buttons; the accessible name of boxes and options
@@ -39,26 +44,26 @@ constexpr Drawn kDrawn[] = {
     {"optMonth",   'r',  225, 2900,  255, 255, 35, "ヶ月"},
     {"optYear",    'r', 1420, 2900,  255, 255, 36, "年"},
     {"Label1",     'l',  240,  240,  885, 180, 17, "円建て元本"},
-    {"Label8",     'l', 2160,  600,  180, 180, 25, "円"},
+    {"Label8",     'u', 2160,  600,  180, 180, 25, "円"},
     {"Label2",     'l',  240, 1080, 1965, 180, 14, "購入時の為替レート(TTS)"},
-    {"Label9",     'l', 1420, 1440,  570, 180, 26, "円/ドル"},
+    {"Label9",     'u', 1420, 1440,  570, 180, 26, "円/ドル"},
     {"Label3",     'l',  240, 1845,  360, 180, 15, "年利"},
-    {"Label7",     'l', 1800, 2160,  225, 180, 24, "％"},
+    {"Label7",     'u', 1800, 2160,  225, 180, 24, "％"},
     {"Label4",     'l',  240, 2600,  720, 180, 16, "預入期間"},
-    {"Label5",     'l', 1005, 3000,  315, 180, 22, "ヶ月"},
-    {"Label6",     'l', 2205, 3000,  180, 180, 23, "年"},
+    {"Label5",     'u', 1005, 3000,  315, 180, 22, "ヶ月"},
+    {"Label6",     'u', 2205, 3000,  180, 180, 23, "年"},
     {"Label17",    'l',  240, 3360, 1260, 180, 33, "片道為替手数料"},
-    {"Label18",    'l', 2160, 3720,  180, 180, 34, "円"},
+    {"Label18",    'u', 2160, 3720,  180, 180, 34, "円"},
     {"Label11",    'l', 2640,  240, 1065, 180, 18, "外貨建て元本"},
-    {"Label10",    'l', 4500,  600,  300, 180, 27, "ドル"},
+    {"Label10",    'u', 4500,  600,  300, 180, 27, "ドル"},
     {"Label23",    'l', 2640, 1080, 1785, 180, 19, "課税後の外貨建て利息"},
-    {"Label12",    'l', 4500, 1440,  300, 180, 28, "ドル"},
+    {"Label12",    'u', 4500, 1440,  300, 180, 28, "ドル"},
     {"Label28",    'l', 2640, 1845, 2175, 180, 20, "満期時外貨建て元利合計額"},
-    {"Label13",    'l', 4500, 2160,  300, 180, 29, "ドル"},
+    {"Label13",    'u', 4500, 2160,  300, 180, 29, "ドル"},
     {"Label33",    'l', 2640, 2600, 1620, 180, 21, "損益分岐レート(TTB)"},
-    {"Label14",    'l', 4500, 2920,  300, 180, 30, "ドル"},
+    {"Label14",    'u', 4500, 2920,  300, 180, 30, "ドル"},
     {"Label15",    'l', 2640, 3360, 1635, 180, 31, "損益分岐レート(TTM)"},
-    {"Label16",    'l', 4500, 3720,  300, 180, 32, "ドル"},
+    {"Label16",    'u', 4500, 3720,  300, 180, 32, "ドル"},
 };
 // clang-format on
 
@@ -112,19 +117,25 @@ class TestLayout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { desktopFont_ = QApplication::font(); }
     void init() { ui_.open(); }
-    void cleanup() { ui_.close(); }
+    void cleanup()
+    {
+        ui_.close();
+        QApplication::setFont(desktopFont_);
+    }
 
     void everyControlIsWhereItWasDrawn_data();
     void everyControlIsWhereItWasDrawn();
     void theDividerRunsBetweenTheColumns();
     void theFocusChainFollowsTheTabIndices();
     void nothingOverlapsAndEverythingFits();
-    void theIconShowsTheDrawing_data();
-    void theIconShowsTheDrawing();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges_data();
+    void labelsAreMeasuredAgainWhenTheDesktopFontChanges();
 
 private:
     WindowFixture ui_;
+    QFont desktopFont_;
 };
 
 void TestLayout::everyControlIsWhereItWasDrawn_data()
@@ -177,14 +188,16 @@ void TestLayout::everyControlIsWhereItWasDrawn()
         QCOMPARE(option->isChecked(), QByteArray(d.name) == "optMonth");
         break;
     }
-    case 'l': {
+    case 'l':
+    case 'u': {
         auto* label = qobject_cast<QLabel*>(widget);
         QVERIFY(label);
         QCOMPARE(label->text(), d.caption);
         // Labels size themselves to their caption in the font they draw
-        // with, never below the drawn size, and keep their text on the
-        // drawn line: the left edge (the centre of a centred label) and the
-        // bottom stay where they were drawn.
+        // with, never below the drawn size, and keep their left edge (the
+        // centre of a centred label) where it was drawn. A heading keeps its
+        // bottom line over its box; a unit keeps the line of the figures
+        // beside it, which the picture check looks at.
         const QRect drawn = drawnRect(d);
         const bool centred = QByteArray(d.name) == "Label28";
         if (centred)
@@ -194,7 +207,8 @@ void TestLayout::everyControlIsWhereItWasDrawn()
                                     .arg(drawn.center().x())));
         else
             QCOMPARE(label->x(), drawn.x());
-        QCOMPARE(label->geometry().bottom(), drawn.bottom());
+        if (d.kind == 'l')
+            QCOMPARE(label->geometry().bottom(), drawn.bottom());
         QVERIFY(label->width() >= drawn.width());
         QVERIFY(label->height() >= drawn.height());
         // Whole: nothing of the caption is cut off, with a pixel to spare
@@ -236,7 +250,7 @@ void TestLayout::theFocusChainFollowsTheTabIndices()
 {
     std::vector<const Drawn*> byIndex;
     for (const Drawn& d : kDrawn) {
-        if (d.kind != 'l')
+        if (d.kind != 'l' && d.kind != 'u')
             byIndex.push_back(&d);
     }
     std::ranges::sort(byIndex, {}, &Drawn::tabIndex);
@@ -276,32 +290,34 @@ void TestLayout::nothingOverlapsAndEverythingFits()
     }
 }
 
-void TestLayout::theIconShowsTheDrawing_data()
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges_data()
 {
-    QTest::addColumn<int>("size");
-    for (const int size : {16, 32, 48, 64, 128, 256})
-        QTest::newRow(qPrintable(QStringLiteral("%1 x %1").arg(size))) << size;
+    QTest::addColumn<QFont>("changed");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QTest::newRow("the desktop's font turns bold") << bold;
+    QFont other = QApplication::font();
+    other.setFamily(QStringLiteral("Noto Sans CJK JP"));
+    QTest::newRow("the desktop's font becomes Noto Sans CJK JP") << other;
 }
 
-void TestLayout::theIconShowsTheDrawing()
+// Whatever the desktop's font leaves to the window, the labels and the units
+// beside the boxes take from it: after it changes, every label stands where
+// it stands in a window started with that font.
+void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges()
 {
-    QFETCH(int, size);
-    // The largest sizes come once the window has been drawn.
-    QTRY_VERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(256, 256)));
-    // The window's icon is built from pixels made from the PNG renderings;
-    // they must not drift apart.
-    const QImage drawn =
-        QImage(QStringLiteral(ZELMORAN_SOURCE_DIR "/data/icons/zelmoran-%1.png").arg(size))
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QVERIFY(!drawn.isNull());
-    const QImage shown = ui_.window->windowIcon()
-                             .pixmap(QSize(size, size), 1.0)
-                             .toImage()
-                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QCOMPARE(shown.size(), QSize(size, size));
-    QCOMPARE(shown, drawn);
-    // Drawn at that size, not scaled from another.
-    QVERIFY(ui_.window->windowIcon().availableSizes().contains(QSize(size, size)));
+    QFETCH(QFont, changed);
+    const auto labels = [](const QWidget* window) {
+        QMap<QString, QRect> rects;
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            rects.insert(label->objectName(), label->geometry());
+        return rects;
+    };
+    QApplication::setFont(changed);
+    CalculatorWindow started;
+    started.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&started));
+    QTRY_COMPARE(labels(ui_.window.get()), labels(&started));
 }
 
 QTEST_MAIN(TestLayout)

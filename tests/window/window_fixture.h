@@ -1,8 +1,11 @@
 #pragma once
 
 // Drives the real window as a user does: mouse clicks and key presses on its
-// controls, with every message box answered and recorded.
+// controls, with every message box answered and recorded. A message nobody
+// took fails the test as the window closes.
 
+#include "core/calculator_state.h"
+#include "tests/support/enter.h"
 #include "tests/support/message_watcher.h"
 #include "window/calculator_window.h"
 
@@ -25,16 +28,17 @@ public:
         messages = std::make_unique<MessageWatcher>();
     }
 
+    // For cleanup(): closes the window, then fails the test if a message box
+    // came up that the test did not take.
     void close()
     {
+        const QStringList unanswered = messages ? messages->takeMessages() : QStringList{};
         messages.reset();
         window.reset();
+        QCOMPARE(unanswered, QStringList{});
     }
 
-    QLineEdit* box(const char* name) const
-    {
-        return window->findChild<QLineEdit*>(QLatin1String(name));
-    }
+    QLineEdit* box(BoxId id) const { return window->findChild<QLineEdit*>(boxName(id).toString()); }
 
     QAbstractButton* button(const char* name) const
     {
@@ -48,12 +52,14 @@ public:
         return focus ? focus->objectName() : QString();
     }
 
-    void typeInto(const char* name, const QString& text)
+    void typeInto(BoxId id, const QString& text)
     {
-        QLineEdit* edit = box(name);
+        QLineEdit* edit = box(id);
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::keyClicks(edit, text);
     }
+
+    void enter(const QStringList& inputs, Unit unit) { ::enter(*window, inputs, unit); }
 
     void click(const char* name, Qt::MouseButton mouseButton = Qt::LeftButton)
     {

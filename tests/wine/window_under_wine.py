@@ -1,5 +1,5 @@
 """The installed zelmoran.exe under wine, used as a saver would on Windows:
-the window's size and place at the given display scaling, the three worked
+the window's size and place at the given display scaling, the worked
 examples typed in with their results read back through the clipboard, a
 prompt, Clear All, the months/years switch and Exit. Screenshots go next to
 the given path, for people to look at."""
@@ -9,40 +9,20 @@ import subprocess
 import sys
 from pathlib import Path
 
+import worked_examples
+from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
-                         wait_until, wine_environment, worked_examples)
+                         wait_until, wine_environment)
 
-TWIPS_PER_PIXEL = 15
-
-# Controls the test touches, in twips from the client area's top-left corner.
-CONTROLS = {
-    "txtEn": (240, 480, 1815, 360),
-    "txtTTS": (240, 1300, 1095, 360),
-    "txtRiritsu": (240, 2040, 1455, 360),
-    "txtMonth": (480, 2830, 495, 360),
-    "txtYear": (1680, 2830, 495, 360),
-    "txtTesu": (240, 3600, 1815, 360),
-    "txtGan": (2640, 480, 1815, 360),
-    "txtRisoku": (2640, 1300, 1815, 360),
-    "txtMotori": (2640, 2040, 1815, 360),
-    "txtBunki": (2640, 2830, 1815, 360),
-    "txtTTM": (2640, 3600, 1815, 360),
-    "Command1": (240, 4200, 1000, 375),
-    "cmdEnd": (1320, 4200, 1000, 375),
-    "cndSum": (2640, 4200, 2040, 375),
-    "optMonth": (225, 2900, 255, 255),
-    "optYear": (1420, 2900, 255, 255),
-}
-RESULT_BOXES = ["txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"]
 PROMPT_TITLE = "入力エラー"
 
 
 class Window:
-    def __init__(self, x, window, scale):
-        self.x, self.id, self.scale = x, window, scale
+    def __init__(self, x, window, table, scale):
+        self.x, self.id, self.table, self.scale = x, window, table, scale
 
     def rect(self, name):
-        return tuple(round(v * self.scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
+        return self.table.device_rect(name, self.scale)
 
     def inside(self, name):
         """The box without its frame, where only the text is drawn."""
@@ -90,13 +70,13 @@ class Window:
         return seen[-1]
 
 
-def run_examples(win, empty, failures):
+def run_examples(win, examples, empty, failures):
     """Yields after each example, its results checked."""
-    for index, (name, months, inputs, results) in enumerate(worked_examples()):
+    for index, example in enumerate(examples):
+        name, results = example.name, example.results
         win.click("Command1")
-        win.click("optMonth" if months else "optYear")
-        period = "txtMonth" if months else "txtYear"
-        for box, text in zip(["txtEn", "txtTTS", "txtRiritsu", period, "txtTesu"], inputs):
+        win.click("optMonth" if example.months else "optYear")
+        for box, text in zip(example.input_boxes, example.inputs):
             if text:
                 win.type_into(box, text)
         win.click("cndSum")
@@ -104,7 +84,7 @@ def run_examples(win, empty, failures):
             failures.append(f"{name}: pressing 計算 opened an {PROMPT_TITLE} box")
             return
         shown = []
-        for box, expected in zip(RESULT_BOXES, results):
+        for box, expected in zip(example.result_boxes, results):
             if expected:
                 shown.append(win.copy_text(box, expected))
             else:
@@ -118,6 +98,9 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
     parser.add_argument("--dpi", type=int, required=True)
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
     args = parser.parse_args()
@@ -125,7 +108,8 @@ def main():
         return SKIP
 
     scale = args.dpi / 96
-    expected = (round(325 * scale), round(314 * scale))
+    table = ControlTable(args.control_table)
+    expected = table.client_size(scale)
     shot = Path(args.screenshot)
     shot.parent.mkdir(parents=True, exist_ok=True)
     failures = []
@@ -151,8 +135,8 @@ def main():
         x.screenshot(window, shot)
         print(f"saved {shot}")
 
-        win = Window(x, window, scale)
-        empty = {box: win.pixels(box) for box in CONTROLS if box.startswith("txt")}
+        win = Window(x, window, table, scale)
+        empty = {box: win.pixels(box) for box in table.names("input", "output")}
 
         # With every box empty, 計算 asks for the yen principal first.
         win.click("cndSum")
@@ -167,7 +151,8 @@ def main():
         except (TimeoutError, subprocess.SubprocessError) as error:
             failures.append(f"the prompt for an empty yen principal: {error}")
 
-        for done in run_examples(win, empty, failures):
+        examples = worked_examples.load(args.worked_examples)
+        for done in run_examples(win, examples, empty, failures):
             if done == 0:
                 calculated = shot.with_name(f"{shot.stem}-calculated{shot.suffix}")
                 x.screenshot(window, calculated)

@@ -1,22 +1,29 @@
-"""The wine prefix and the X display that scripts/test-windows.sh prepared
-for the tests of the Windows build, and what the tests do with them."""
+"""The wine prefix and the X display that the tests of the Windows build
+share, and what the tests do with them.
 
+scripts/test-windows.sh runs the tests through
+    python3 tests/wine/winesession.py run --prefix DIR --logs DIR -- command...
+which makes a fresh prefix on a private Xvfb, runs the command with
+WINEPREFIX and DISPLAY naming them, and then stops both."""
+
+import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "xvfb"))
-from xsession import SKIP, Xvfb, wait_until  # noqa: E402
+from xsession import SKIP, Xvfb, fresh_folder, run_command, wait_until  # noqa: E402
 
-SOURCE_DIR = Path(__file__).resolve().parents[2]
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
 
 
 class SharedDisplay(Xvfb):
-    """The X server test-windows.sh runs: wine's desktop process, which
-    hands the clipboard to X, stays on the display it was started with."""
+    """The X server of the session: wine's desktop process, which hands the
+    clipboard to X, stays on the display it was started with."""
 
     def __init__(self):
         super().__init__(scratch=".")
@@ -84,22 +91,65 @@ def registry_value(root, key, name):
     return found.group(1) if found else None
 
 
-def worked_examples():
-    """The three worked examples, read from the header the C++ tests share:
-    (name, months, inputs, results)."""
-    text = (SOURCE_DIR / "tests/support/worked_examples.h").read_text(encoding="utf-8")
-    rows = re.findall(r'\{"([^"]+)",\s*(true|false),\s*\{([^}]*)\},\s*\{([^}]*)\}\}', text)
+# The Japanese fonts of a Japanese Windows, as Debian's IPA Gothic: wine has
+# none of its own.
+FONT_REPLACEMENTS = {"ＭＳ Ｐゴシック": "IPAPGothic", "MS PGothic": "IPAPGothic"}
 
-    def strings(items):
-        return re.findall(r'"([^"]*)"', items)
 
-    examples = [(name, months == "true", strings(inputs), strings(results))
-                for name, months, inputs, results in rows]
-    if not examples or any(len(e[2]) != 5 or len(e[3]) != 5 for e in examples):
-        raise RuntimeError("tests/support/worked_examples.h no longer reads as expected")
-    return examples
+def prepare_prefix(logs):
+    """Makes the prefix of WINEPREFIX anew, so that nothing of an earlier run
+    is tested; needs the display, which wine's desktop process stays on."""
+    print(f"== a fresh wine prefix in {prefix()}", flush=True)
+    started = time.monotonic()
+    with open(logs / "wineboot.log", "wb") as log:
+        subprocess.run(["wineboot", "--init"], env=wine_environment(), stdout=log,
+                       stderr=subprocess.STDOUT, timeout=600, check=True)
+    wait_for_idle_prefix()
+    for family, replacement in FONT_REPLACEMENTS.items():
+        wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", family, "/t",
+             "REG_SZ", "/d", replacement, "/f")
+    wait_for_idle_prefix()
+    print(f"== prefix ready in {time.monotonic() - started:.0f} s", flush=True)
+
+
+def stop_prefix():
+    """Ends every program of this prefix and its server; no other prefix's."""
+    subprocess.run(["wineserver", "-k"], env=wine_environment(), stderr=subprocess.DEVNULL,
+                   check=False)
+
+
+def run_session(command, wine_prefix, logs):
+    os.environ.update(WINEPREFIX=str(wine_prefix), WINEDEBUG="-all",
+                      # No Mono or Gecko to offer to install: the program needs neither.
+                      WINEDLLOVERRIDES="mscoree,mshtml=")
+    stop_prefix()
+    shutil.rmtree(wine_prefix, ignore_errors=True)
+    logs = fresh_folder(logs)
+    with Xvfb(logs) as x:
+        os.environ["DISPLAY"] = x.display
+        try:
+            prepare_prefix(logs)
+            return run_command(command)
+        finally:
+            stop_prefix()
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="winesession.py")
+    actions = parser.add_subparsers(dest="action", required=True)
+    run = actions.add_parser("run", help="runs a command with a fresh prefix on a private Xvfb")
+    run.add_argument("--prefix", type=Path, required=True, help="the prefix, made anew")
+    run.add_argument("--logs", type=Path, required=True,
+                     help="folder, made anew, for the logs of Xvfb and wineboot")
+    run.add_argument("command", nargs="+")
+    args = parser.parse_args(argv)
+    return run_session(args.command, args.prefix.resolve(), args.logs.resolve())
 
 
 __all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
            "wine_environment", "wait_for_idle_prefix", "set_dpi", "registry_value",
-           "worked_examples", "UNINSTALL_KEY"]
+           "UNINSTALL_KEY"]
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

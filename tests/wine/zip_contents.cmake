@@ -1,7 +1,8 @@
 # Checks that the zip holds what a user is owed beside the program: its
 # licence, the licences of Qt and of what is linked in with it, the note on
 # Qt's source, and Zelmoran's own source to relink with.
-# usage: cmake -D ZIP=... -D FOLDER=zelmoran-<version>-win64 -D VERSION=... -P zip_contents.cmake
+# usage: cmake -D ZIP=... -D FOLDER=<the folder inside> -D SOURCE_ARCHIVE=<its name>
+#   -P zip_contents.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP}
     OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
@@ -9,7 +10,7 @@ string(REPLACE "\n" ";" entries "${listing}")
 set(missing)
 foreach(name IN ITEMS zelmoran.exe LICENSE.txt README-Qt.txt licences/INDEX.txt
         licences/Qt-LGPL-3.0.txt licences/Qt-GPL-3.0.txt
-        source/zelmoran-${VERSION}-source.tar.gz)
+        source/${SOURCE_ARCHIVE})
     if(NOT "${FOLDER}/${name}" IN_LIST entries)
         list(APPEND missing ${name})
     endif()
@@ -25,7 +26,7 @@ file(MAKE_DIRECTORY ${work})
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${work}
     COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf
-        ${work}/${FOLDER}/source/zelmoran-${VERSION}-source.tar.gz
+        ${work}/${FOLDER}/source/${SOURCE_ARCHIVE}
     OUTPUT_VARIABLE sources COMMAND_ERROR_IS_FATAL ANY)
 foreach(name IN ITEMS CMakeLists.txt CMakePresets.json scripts/build-windows.sh
         app/main.cpp window/calculator_window.cpp core/break_even.cpp)

@@ -1,49 +1,63 @@
 """Starts the built calculator on a private X server without a window manager
-and uses it as a saver would: checks the window's size and place, types one
-complete calculation, presses 計算 and then 終了. Screenshots go next to the
-given path, for people to look at."""
+and uses it as a saver would: checks the window's size and place and the
+buttons it asks its frame for, types one complete calculation, presses 計算
+and then 終了. Screenshots go next to the given path, for people to look at."""
 
 import argparse
 import subprocess
 import sys
 from pathlib import Path
 
-from xsession import SKIP, TWIPS_PER_PIXEL, Xvfb, fresh_folder, missing_tools, stop, wait_until
+import worked_examples
+from control_table import ControlTable
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
 
-# Controls the test touches, in twips from the client area's top-left corner.
-CONTROLS = {
-    "txtEn": (240, 480, 1815, 360),
-    "txtTTM": (2640, 3600, 1815, 360),
-    "cndSum": (2640, 4200, 2040, 375),
-    "cmdEnd": (1320, 4200, 1000, 375),
-}
-
-# The first complete calculation a saver makes: Tab walks from the yen box
-# through the rate, the interest, the months and the commission.
-TYPED = ["1000000", "110", "1", "12", "1"]
+# Motif window manager hints: the bits of functions and of decorations.
+MWM_ALL = 0x01
+MWM_FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
+MWM_DECORATIONS = {"title": 0x08, "minimise button": 0x20, "maximise button": 0x40}
 
 
-def device_rect(name, scale):
-    return tuple(round(v * scale / TWIPS_PER_PIXEL) for v in CONTROLS[name])
-
-
-def centre(name, scale):
-    x, y, w, h = device_rect(name, scale)
+def centre(table, name, scale):
+    x, y, w, h = table.device_rect(name, scale)
     return x + w // 2, y + h // 2
 
 
-def inside(name, scale):
+def inside(table, name, scale):
     """The box without its frame, where only the text is drawn."""
-    x, y, w, h = device_rect(name, scale)
+    x, y, w, h = table.device_rect(name, scale)
     inset = 4 * scale
     return x + inset, y + inset, w - 2 * inset, h - 2 * inset
+
+
+def frame_button_failures(hints):
+    """The window cannot grow: its frame may offer to minimise and to close
+    it, never to maximise it."""
+    if hints is None or None in hints:
+        return [f"the window sets no Motif functions and decorations: {hints}"]
+    functions, decorations = hints
+    print(f"Motif hints: functions {functions:#x}, decorations {decorations:#x}")
+    wanted = [("function", functions, MWM_FUNCTIONS, ("minimise", "close"), ("maximise",)),
+              ("decoration", decorations, MWM_DECORATIONS, ("title", "minimise button"),
+               ("maximise button",))]
+    failures = []
+    for kind, bits, names, present, absent in wanted:
+        if bits & MWM_ALL:
+            failures.append(f"the window asks for every {kind}")
+        failures += [f"the window asks for no {kind} {name}" for name in present
+                     if not bits & names[name]]
+        failures += [f"the window asks for the {kind} {name}" for name in absent
+                     if bits & names[name]]
+    return failures
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--scale", type=int, required=True)
-    parser.add_argument("--client-size", required=True, help="expected WxH in device pixels")
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
     args = parser.parse_args()
 
@@ -56,8 +70,12 @@ def main():
     scratch = fresh_folder(shot.parent / f"scratch-{shot.stem}")
     runtime = scratch / "runtime"
     runtime.mkdir(mode=0o700)
-    expected = tuple(int(v) for v in args.client_size.split("x"))
     scale = args.scale
+    table = ControlTable(args.control_table)
+    expected = table.client_size(scale)
+    # The first complete calculation a saver makes: Tab walks from the yen
+    # box through the rate, the interest, the months and the commission.
+    typed = worked_examples.first(args.worked_examples).inputs
     failures = []
 
     with Xvfb(scratch) as x:
@@ -71,7 +89,7 @@ def main():
             left, top, width, height = x.geometry(window)
             print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen")
             if (width, height) != expected:
-                failures.append(f"client size is {width}x{height}, not {args.client_size}")
+                failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
 
             # Centring happens in device-independent pixels, so at scale s the
             # rounding of an odd margin may move the window by s pixels.
@@ -83,25 +101,27 @@ def main():
 
             hints = x.size_hints(window)
             if hints["minimum"] != expected or hints["maximum"] != expected:
-                failures.append(f"size is not fixed at {args.client_size}: {hints}")
+                failures.append(f"size is not fixed at {expected[0]}x{expected[1]}: {hints}")
+
+            failures += frame_button_failures(x.motif_hints(window))
 
             x.screenshot(window, shot)
             print(f"saved {shot}")
 
-            x.click(window, *centre("txtEn", scale))
-            for i, text in enumerate(TYPED):
+            x.click(window, *centre(table, "txtEn", scale))
+            for i, text in enumerate(typed):
                 if i:
                     x.key("Tab")
                 x.type(text)
-            empty = x.pixels(window, inside("txtTTM", scale))
-            x.click(window, *centre("cndSum", scale))
+            empty = x.pixels(window, inside(table, "txtTTM", scale))
+            x.click(window, *centre(table, "cndSum", scale))
             # The commission's result is written last: once it shows, the
             # whole calculation ran without stopping at a prompt.
             try:
                 wait_until("a result in the TTM box",
-                           lambda: x.pixels(window, inside("txtTTM", scale)) != empty)
+                           lambda: x.pixels(window, inside(table, "txtTTM", scale)) != empty)
             except TimeoutError as error:
-                failures.append(f"after typing {TYPED} and pressing 計算: {error}")
+                failures.append(f"after typing {typed} and pressing 計算: {error}")
             prompts = x.visible_windows("入力エラー")
             if prompts:
                 failures.append("the typed calculation opened an 入力エラー message box")
@@ -110,7 +130,7 @@ def main():
             x.screenshot(window, calculated)
             print(f"saved {calculated}")
 
-            x.click(window, *centre("cmdEnd", scale))
+            x.click(window, *centre(table, "cmdEnd", scale))
             try:
                 app.wait(15)
                 if app.returncode != 0:

@@ -2,21 +2,27 @@
 
 Each test starts its own Xvfb, which picks a free display itself
 (-displayfd), so tests can run side by side without colliding.
+
+The scripts get the same server from the command line:
+    python3 tests/xvfb/xsession.py run [--qt] -- command...
+runs the command with DISPLAY naming a private Xvfb, stops the server after
+it and exits with the command's status.
 """
 
+import argparse
 import os
 import re
 import select
 import shutil
+import signal
 import subprocess
+import sys
+import tempfile
 import time
 from pathlib import Path
 
 # A test that cannot run here reports itself as skipped to CTest.
 SKIP = 77
-
-# Pixels per twip at 96 dots per inch.
-TWIPS_PER_PIXEL = 15
 
 
 def missing_tools(*names):
@@ -152,6 +158,17 @@ class Xvfb:
             hints[kind] = (int(found.group(1)), int(found.group(2))) if found else None
         return hints
 
+    def motif_hints(self, window):
+        """The functions and decorations the window asks of the window
+        manager through _MOTIF_WM_HINTS, or None where it sets none."""
+        out = self.run("xprop", "-id", window, "_MOTIF_WM_HINTS")
+        found = re.search(r"= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", out)
+        if not found:
+            return None
+        flags, functions, decorations = (int(v, 16) for v in found.groups())
+        # Flag bits 1 and 2 say whether the functions and decorations count.
+        return (functions if flags & 1 else None, decorations if flags & 2 else None)
+
     def screenshot(self, window, path):
         self.run("import", "-window", window, str(path))
 
@@ -176,3 +193,29 @@ class Xvfb:
 
     def key(self, name):
         self.run("xdotool", "key", name)
+
+
+def run_command(command, env=None):
+    """Runs a session's command; returns its status as a shell reports it,
+    128 + N when signal N ended it. A session stopped from outside still
+    cleans up after itself: SIGTERM unwinds it as an exit does."""
+    signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
+    status = subprocess.run(command, env=env).returncode
+    return 128 - status if status < 0 else status
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="xsession.py")
+    actions = parser.add_subparsers(dest="action", required=True)
+    run = actions.add_parser("run", help="runs a command on a private Xvfb")
+    run.add_argument("--qt", action="store_true",
+                     help="for a Qt program: on xcb, without the desktop's size and theme")
+    run.add_argument("command", nargs="+")
+    args = parser.parse_args(argv)
+    with tempfile.TemporaryDirectory(prefix="xsession-") as logs, Xvfb(logs) as x:
+        env = x.environment() if args.qt else dict(os.environ, DISPLAY=x.display)
+        return run_command(args.command, env)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

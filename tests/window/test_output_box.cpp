@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::array kResults = {"txtGan", "txtRisoku", "txtMotori", "txtBunki", "txtTTM"};
 constexpr int kBoxPixels = 16;   // 12 points, bold
 constexpr int kFloorPixels = 11; // 8 points
 
@@ -91,7 +90,7 @@ const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 
 } // namespace
 
-class TestResultBoxes : public QObject
+class TestOutputBox : public QObject
 {
     Q_OBJECT
 
@@ -112,58 +111,46 @@ private slots:
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
-    void calculate(const QStringList& inputs, bool months = true);
-    OutputBox* result(const char* name) const
-    {
-        return ui_.window->findChild<OutputBox*>(QLatin1String(name));
-    }
+    void calculate(const QStringList& inputs, Unit unit = Unit::Months);
+    OutputBox* result(BoxId box) const { return qobject_cast<OutputBox*>(ui_.box(box)); }
 
     WindowFixture ui_;
 };
 
-void TestResultBoxes::init()
+void TestOutputBox::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ui_.open();
 }
 
-void TestResultBoxes::cleanup()
+void TestOutputBox::cleanup()
 {
-    const QStringList unanswered = ui_.messages ? ui_.messages->takeMessages() : QStringList{};
     ui_.close();
     QLocale::setDefault(QLocale::system());
-    QCOMPARE(unanswered, QStringList{});
 }
 
-void TestResultBoxes::calculate(const QStringList& inputs, bool months)
+void TestOutputBox::calculate(const QStringList& inputs, Unit unit)
 {
-    if (!months)
-        ui_.click("optYear");
-    const char* boxes[] = {"txtEn", "txtTTS", "txtRiritsu", months ? "txtMonth" : "txtYear",
-                           "txtTesu"};
-    for (int i = 0; i < inputs.size(); ++i) {
-        ui_.box(boxes[i])->clear();
-        ui_.typeInto(boxes[i], inputs[i]);
-    }
+    ui_.enter(inputs, unit);
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont_data()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont_data()
 {
     addWorkedExampleRows();
 }
 
-void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
+void TestOutputBox::ordinaryResultsKeepTheBoxFont()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
 
-    calculate(inputs, months);
-    for (int i = 0; i < int(kResults.size()); ++i) {
-        OutputBox* box = result(kResults[i]);
-        QCOMPARE(box->text(), results[i]);
+    calculate(inputs, unit);
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+        OutputBox* box = result(kResultBoxes[i]);
+        QCOMPARE(box->text(), results[qsizetype(i)]);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(box->font().bold());
         QVERIFY(!box->isElided());
@@ -171,29 +158,28 @@ void TestResultBoxes::ordinaryResultsKeepTheBoxFont()
     }
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole_data()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole_data()
 {
     QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QString>("box");
+    QTest::addColumn<BoxId>("box");
     QTest::addColumn<QString>("shown");
 
     const QStringList huge = {"9999999999", "0.01", "1", "12", "1"};
-    QTest::newRow("a principal of thirteen digits") << huge << "txtGan"
-                                                    << "1000000000000";
-    QTest::newRow("interest that a scrolled box showed as 000000000.00") << huge << "txtRisoku"
-                                                                         << "8000000000.00";
-    QTest::newRow("a total that a scrolled box showed as 999975424.00") << huge << "txtMotori"
-                                                                        << "1007999975424.00";
+    QTest::newRow("a principal of thirteen digits") << huge << BoxId::txtGan << "1000000000000";
+    QTest::newRow("interest that a scrolled box showed as 000000000.00")
+        << huge << BoxId::txtRisoku << "8000000000.00";
+    QTest::newRow("a total that a scrolled box showed as 999975424.00")
+        << huge << BoxId::txtMotori << "1007999975424.00";
 }
 
-void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
+void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 {
     QFETCH(QStringList, inputs);
-    QFETCH(QString, box);
+    QFETCH(BoxId, box);
     QFETCH(QString, shown);
 
     calculate(inputs);
-    OutputBox* output = result(qPrintable(box));
+    OutputBox* output = result(box);
     QCOMPARE(output->text(), shown);
     QVERIFY(!inkAtTheLeftEdge(output));
     QVERIFY(!scrolls(output));
@@ -204,16 +190,17 @@ void TestResultBoxes::longResultsAreDrawnSmallerAndWhole()
     QCOMPARE(output->toolTip(), shown);
 }
 
-void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
+void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
     calculate(kHugeInputs);
-    for (const char* name : {"txtRisoku", "txtMotori"}) {
-        OutputBox* box = result(name);
+    for (const BoxId id : {BoxId::txtRisoku, BoxId::txtMotori}) {
+        OutputBox* box = result(id);
+        const QByteArray name = boxName(id).toLatin1();
         const QString whole = box->text();
         QVERIFY2(whole.size() > 30 && whole.endsWith(".00"), qPrintable(whole));
-        QVERIFY2(!inkAtTheLeftEdge(box), name);
-        QVERIFY2(!scrolls(box), name);
+        QVERIFY2(!inkAtTheLeftEdge(box), name.constData());
+        QVERIFY2(!scrolls(box), name.constData());
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
@@ -229,11 +216,11 @@ void TestResultBoxes::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
         QCOMPARE(QApplication::clipboard()->text(), whole);
     }
     // The short results beside them are as ever.
-    QCOMPARE(result("txtBunki")->text(), "0.50");
-    QCOMPARE(result("txtBunki")->font().pixelSize(), kBoxPixels);
+    QCOMPARE(result(BoxId::txtBunki)->text(), "0.50");
+    QCOMPARE(result(BoxId::txtBunki)->font().pixelSize(), kBoxPixels);
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs_data()
 {
     // Where the highlight starts and ends: at the ellipsis, which stands for
     // the hidden head, or inside the shown tail, counted from the end.
@@ -248,7 +235,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs_data()
     QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
 }
 
-void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
+void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
 {
     QFETCH(int, start);
     QFETCH(int, fromEnd);
@@ -256,7 +243,7 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
     QFETCH(int, tailLit);
 
     calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     QVERIFY(box->isElided());
     const auto [left, right] = inkedColumns(box);
     const QFontMetricsF metrics(box->font());
@@ -287,10 +274,10 @@ void TestResultBoxes::theSelectionOfAnElidedResultShowsWhereItIs()
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
 }
 
-void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
+void TestOutputBox::aDragOverAnElidedResultTakesTheWholeNumber()
 {
     calculate(kHugeInputs);
-    OutputBox* box = result("txtMotori");
+    OutputBox* box = result(BoxId::txtMotori);
     QVERIFY(box->isElided());
     // Which hidden digits a drag over the tail would mean cannot be told.
     const QRect area = textArea(box);
@@ -306,12 +293,12 @@ void TestResultBoxes::aDragOverAnElidedResultTakesTheWholeNumber()
     QCOMPARE(box->selectedText(), box->text());
 }
 
-void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
+void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
 {
     // Every length from one digit to beyond the largest single, so that the
     // step from one font size to the next and the step to the ellipsis are
     // each met at the pixel where they happen.
-    OutputBox* box = result("txtBunki");
+    OutputBox* box = result(BoxId::txtBunki);
     for (int digits = 1; digits <= 42; ++digits) {
         const QString text = QString(digits, u'4') + QStringLiteral(".00");
         box->setText(text);
@@ -325,29 +312,30 @@ void TestResultBoxes::everyLengthShowsWholeOrWithAnEllipsis()
     }
 }
 
-void TestResultBoxes::aShortResultAfterALongOneReturnsToTheBoxFont()
+void TestOutputBox::aShortResultAfterALongOneReturnsToTheBoxFont()
 {
     calculate(kHugeInputs);
-    QVERIFY(result("txtMotori")->isElided());
-    calculate(workedExamples().first().inputs);
-    for (const char* name : kResults) {
-        OutputBox* box = result(name);
+    QVERIFY(result(BoxId::txtMotori)->isElided());
+    const WorkedExample& ordinary = workedExamples().first();
+    calculate(ordinary.inputs, ordinary.unit);
+    for (const BoxId id : kResultBoxes) {
+        OutputBox* box = result(id);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(!box->isElided());
         QCOMPARE(box->toolTip(), QString());
     }
 }
 
-void TestResultBoxes::inputBoxesKeepTheirFontAndScroll()
+void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
 {
     const QString typed(40, u'9');
-    ui_.typeInto("txtEn", typed);
-    QLineEdit* box = ui_.box("txtEn");
+    ui_.typeInto(BoxId::txtEn, typed);
+    QLineEdit* box = ui_.box(BoxId::txtEn);
     QCOMPARE(box->text(), typed);
     QCOMPARE(box->font().pixelSize(), kBoxPixels);
     QCOMPARE(box->toolTip(), QString());
     QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
 }
 
-QTEST_MAIN(TestResultBoxes)
-#include "test_result_boxes.moc"
+QTEST_MAIN(TestOutputBox)
+#include "test_output_box.moc"

@@ -11,15 +11,30 @@
 
 namespace {
 
-constexpr std::array kResults = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori, BoxId::txtBunki,
-                                 BoxId::txtTTM};
-
 const QString kTitle = QStringLiteral("入力エラー");
 const QString kNotANumber = QStringLiteral("数字以外は入力できません。入力を確認してください");
 
+// Digits and the full stop as a Japanese input method commits them.
+QString fullWidth(QString text)
+{
+    for (QChar& c : text) {
+        if ((c >= u'0' && c <= u'9') || c == u'.')
+            c = QChar(c.unicode() - u'!' + u'！');
+    }
+    return text;
+}
+
+// The same texts in a locale's decimal separator.
+QStringList withDecimalPoint(QStringList texts, const QString& point)
+{
+    for (QString& text : texts)
+        text.replace(u'.', point);
+    return texts;
+}
+
 } // namespace
 
-class TestCalculate : public QObject
+class TestBreakEven : public QObject
 {
     Q_OBJECT
 
@@ -40,17 +55,16 @@ private slots:
     void theLocaleReadsAndWritesTheNumbers();
 
 private:
-    // Inputs in box order: yen, TTS, rate, period, commission. The period goes
-    // into the box of the current unit; the other period box holds junk that
-    // must never be read.
-    void fill(bool months, const QStringList& inputs);
+    // Inputs as inputBoxes() orders them. The other period box holds junk
+    // that must never be read.
+    void fill(Unit unit, const QStringList& inputs);
     QStringList resultTexts() const;
 
     CalculatorState state_;
     RecordingView view_;
 };
 
-void TestCalculate::init()
+void TestBreakEven::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     state_ = CalculatorState{};
@@ -58,67 +72,69 @@ void TestCalculate::init()
     view_ = RecordingView{};
 }
 
-void TestCalculate::fill(bool months, const QStringList& inputs)
+void TestBreakEven::fill(Unit unit, const QStringList& inputs)
 {
-    state_.blnMonthMode = months;
-    view_.type(BoxId::txtEn, inputs.value(0));
-    view_.type(BoxId::txtTTS, inputs.value(1));
-    view_.type(BoxId::txtRiritsu, inputs.value(2));
-    view_.type(months ? BoxId::txtMonth : BoxId::txtYear, inputs.value(3));
-    view_.type(months ? BoxId::txtYear : BoxId::txtMonth, QStringLiteral("junk"));
-    view_.type(BoxId::txtTesu, inputs.value(4));
+    state_.blnMonthMode = unit == Unit::Months;
+    view_.type(unit == Unit::Months ? BoxId::txtYear : BoxId::txtMonth, QStringLiteral("junk"));
+    const auto boxes = inputBoxes(unit);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        view_.type(boxes[i], inputs.value(qsizetype(i)));
     // What an earlier calculation left on screen.
-    for (const BoxId box : kResults)
+    for (const BoxId box : kResultBoxes)
         view_.type(box, QStringLiteral("old"));
 }
 
-QStringList TestCalculate::resultTexts() const
+QStringList TestBreakEven::resultTexts() const
 {
     QStringList texts;
-    for (const BoxId box : kResults)
+    for (const BoxId box : kResultBoxes)
         texts << view_.text(box);
     return texts;
 }
 
-void TestCalculate::completeCalculationShowsEveryResult_data()
+void TestBreakEven::completeCalculationShowsEveryResult_data()
 {
     addWorkedExampleRows();
 
     // clang-format off
     QTest::newRow("0 months earn nothing")
-        << true << QStringList{"1000000", "110", "1", "0", ""}
+        << Unit::Months << QStringList{"1000000", "110", "1", "0", ""}
         << QStringList{"9090.91", "0.00", "9090.91", "110.00", ""};
     QTest::newRow("2.5 months earn two and a half months of interest")
-        << true << QStringList{"1000000", "110", "1", "2.5", ""}
+        << Unit::Months << QStringList{"1000000", "110", "1", "2.5", ""}
         << QStringList{"9090.91", "15.15", "9106.06", "109.82", ""};
     QTest::newRow("255 months are the longest period")
-        << true << QStringList{"1000000", "110", "1", "255", ""}
+        << Unit::Months << QStringList{"1000000", "110", "1", "255", ""}
         << QStringList{"9090.91", "1545.45", "10636.37", "94.02", ""};
     QTest::newRow("a negative year that rounds to 0 passes and earns negative interest")
-        << false << QStringList{"1000000", "110", "1", "-0.4", ""}
+        << Unit::Years << QStringList{"1000000", "110", "1", "-0.4", ""}
         << QStringList{"9090.91", "-29.09", "9061.82", "110.35", ""};
     QTest::newRow("a negative principal flows through")
-        << true << QStringList{"-1000000", "110", "1", "12", "1"}
+        << Unit::Months << QStringList{"-1000000", "110", "1", "12", "1"}
         << QStringList{"-9090.91", "-72.73", "-9163.64", "109.13", "110.13"};
     QTest::newRow("a negative TTS flows through")
-        << true << QStringList{"1000000", "-110", "1", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "-110", "1", "12", "1"}
         << QStringList{"-9090.91", "-72.73", "-9163.64", "-109.13", "-108.13"};
     QTest::newRow("a negative rate flows through")
-        << true << QStringList{"1000000", "110", "-1", "12", ""}
+        << Unit::Months << QStringList{"1000000", "110", "-1", "12", ""}
         << QStringList{"9090.91", "-72.73", "9018.18", "110.89", ""};
-    QTest::newRow("full-width input from a Japanese IME")
-        << true << QStringList{"１００００００", "１１０", "１", "１２", "１"}
-        << QStringList{"9090.91", "72.73", "9163.64", "109.13", "110.13"};
     // clang-format on
+
+    const WorkedExample& months = workedExample(Unit::Months);
+    QStringList typed;
+    for (const QString& input : months.inputs)
+        typed << fullWidth(input);
+    QTest::newRow("full-width input from a Japanese IME")
+        << Unit::Months << typed << months.results;
 }
 
-void TestCalculate::completeCalculationShowsEveryResult()
+void TestBreakEven::completeCalculationShowsEveryResult()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QStringList, results);
 
-    fill(months, inputs);
+    fill(unit, inputs);
     calculate(state_, view_);
 
     QCOMPARE(view_.messages(), QStringList{});
@@ -126,23 +142,27 @@ void TestCalculate::completeCalculationShowsEveryResult()
     QCOMPARE(view_.log().filter(QRegularExpression("^setFocus ")), QStringList{});
 }
 
-void TestCalculate::resultsAreWrittenInOrderAfterBeingEmptied()
+void TestBreakEven::resultsAreWrittenInOrderAfterBeingEmptied()
 {
-    fill(true, {"1000000", "110", "1", "12", "1"});
+    const WorkedExample& example = workedExample(Unit::Months);
+    fill(example.unit, example.inputs);
     calculate(state_, view_);
 
-    const QStringList expected = {
-        "setText txtGan ",         "setText txtRisoku ",      "setText txtMotori ",
-        "setText txtBunki ",       "setText txtTTM ",         "setText txtGan 9090.91",
-        "setText txtGan 9090.91",  "setText txtRisoku 72.73", "setText txtMotori 9163.64",
-        "setText txtBunki 109.13", "setText txtTTM 110.13",
-    };
+    // Emptied first; the principal twice, once more as the interest re-reads it.
+    QStringList expected;
+    for (const BoxId box : kResultBoxes)
+        expected << QStringLiteral("setText %1 ").arg(boxName(box));
+    expected << QStringLiteral("setText txtGan ") + example.results[0];
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i)
+        expected << QStringLiteral("setText %1 %2")
+                        .arg(boxName(kResultBoxes[i]), example.results[qsizetype(i)]);
+    QVERIFY(!example.results.last().isEmpty()); // every box written
     QCOMPARE(view_.log(), expected);
 }
 
-void TestCalculate::retainedFiguresHoldTheLastCalculation()
+void TestBreakEven::retainedFiguresHoldTheLastCalculation()
 {
-    fill(true, {"1000000", "110", "1.5", "12.4", "1"});
+    fill(Unit::Months, {"1000000", "110", "1.5", "12.4", "1"});
     calculate(state_, view_);
 
     QCOMPARE(state_.sngEn, 1000000.0f);
@@ -154,13 +174,13 @@ void TestCalculate::retainedFiguresHoldTheLastCalculation()
     QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{-1});
     QCOMPARE(state_.sngMotori, state_.sngGan + state_.sngRisoku);
 
-    fill(false, {"1000000", "110", "1", "3", ""});
+    fill(Unit::Years, {"1000000", "110", "1", "3", ""});
     calculate(state_, view_);
     QCOMPARE(int{state_.bytYear}, 3);
     QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{0});
 }
 
-void TestCalculate::principalShowsItsGeneralText_data()
+void TestBreakEven::principalShowsItsGeneralText_data()
 {
     QTest::addColumn<QString>("yen");
     QTest::addColumn<QString>("tts");
@@ -184,21 +204,21 @@ void TestCalculate::principalShowsItsGeneralText_data()
                                                                      << "909090900";
 }
 
-void TestCalculate::principalShowsItsGeneralText()
+void TestBreakEven::principalShowsItsGeneralText()
 {
     QFETCH(QString, yen);
     QFETCH(QString, tts);
     QFETCH(QString, principal);
 
-    fill(true, {yen, tts, "1", "12", ""});
+    fill(Unit::Months, {yen, tts, "1", "12", ""});
     calculate(state_, view_);
     QCOMPARE(view_.messages(), QStringList{});
     QCOMPARE(view_.text(BoxId::txtGan), principal);
 }
 
-void TestCalculate::stopsAtTheFirstProblem_data()
+void TestBreakEven::stopsAtTheFirstProblem_data()
 {
-    QTest::addColumn<bool>("months");
+    QTest::addColumn<Unit>("unit");
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
@@ -210,77 +230,77 @@ void TestCalculate::stopsAtTheFirstProblem_data()
 
     // clang-format off
     QTest::newRow("no yen principal")
-        << true << QStringList{"", "110", "1", "12", "1"}
+        << Unit::Months << QStringList{"", "110", "1", "12", "1"}
         << "円建て元本の値を入力してください" << "txtEn" << none;
     QTest::newRow("no TTS")
-        << true << QStringList{"1000000", "", "1", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "", "1", "12", "1"}
         << "TTSの値を入力してください" << "txtTTS" << none;
     QTest::newRow("no rate")
-        << true << QStringList{"1000000", "110", "", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "", "12", "1"}
         << "利率を入力してください" << "txtRiritsu" << principal;
     QTest::newRow("no months in month mode")
-        << true << QStringList{"1000000", "110", "1", "", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "1", "", "1"}
         << "月数を入力してください" << "" << principal;
     QTest::newRow("no years in year mode")
-        << false << QStringList{"1000000", "110", "1", "", "1"}
+        << Unit::Years << QStringList{"1000000", "110", "1", "", "1"}
         << "年数を入力してください" << "" << principal;
     QTest::newRow("a bad yen principal is reported before the missing TTS")
-        << true << QStringList{"abc", "", "1", "12", "1"}
+        << Unit::Months << QStringList{"abc", "", "1", "12", "1"}
         << kNotANumber << "" << none;
     QTest::newRow("a yen principal of one blank")
-        << true << QStringList{" ", "110", "1", "12", "1"}
+        << Unit::Months << QStringList{" ", "110", "1", "12", "1"}
         << kNotANumber << "" << none;
     QTest::newRow("a bad TTS is reported before the missing rate")
-        << true << QStringList{"1000000", "x", "", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "x", "", "12", "1"}
         << kNotANumber << "" << none;
     QTest::newRow("a TTS of zero")
-        << true << QStringList{"1000000", "0", "1", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "0", "1", "12", "1"}
         << kNotANumber << "" << none;
     QTest::newRow("a bad rate")
-        << true << QStringList{"1000000", "110", "x", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "x", "12", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a bad rate is not noticed before the missing period")
-        << true << QStringList{"1000000", "110", "x", "", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "x", "", "1"}
         << "月数を入力してください" << "" << principal;
     QTest::newRow("a rate of one blank")
-        << true << QStringList{"1000000", "110", " ", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "110", " ", "12", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a rate beyond the single range")
-        << true << QStringList{"1000000", "110", "1e39", "12", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "1e39", "12", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a period of one blank")
-        << true << QStringList{"1000000", "110", "1", " ", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "1", " ", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("256 months")
-        << true << QStringList{"1000000", "110", "1", "256", "1"}
+        << Unit::Months << QStringList{"1000000", "110", "1", "256", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a negative year")
-        << false << QStringList{"1000000", "110", "1", "-1", "1"}
+        << Unit::Years << QStringList{"1000000", "110", "1", "-1", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a yen principal of zero divides zero by zero for the TTB")
-        << true << QStringList{"0", "110", "1", "12", "1"}
+        << Unit::Months << QStringList{"0", "110", "1", "12", "1"}
         << kNotANumber << "" << QStringList{"txtGan", "txtRisoku", "txtMotori"};
     QTest::newRow("a maturity total beyond the single range")
-        << true << QStringList{"3e38", "1", "50", "12", "1"}
+        << Unit::Months << QStringList{"3e38", "1", "50", "12", "1"}
         << kNotANumber << "" << QStringList{"txtGan", "txtRisoku"};
     QTest::newRow("a bad commission")
-        << true << QStringList{"1000000", "110", "1", "12", "x"}
+        << Unit::Months << QStringList{"1000000", "110", "1", "12", "x"}
         << kNotANumber << "" << upToTTB;
     QTest::newRow("a TTM beyond the single range")
-        << true << QStringList{"3e38", "1e38", "0", "0", "3e38"}
+        << Unit::Months << QStringList{"3e38", "1e38", "0", "0", "3e38"}
         << kNotANumber << "" << upToTTB;
     // clang-format on
 }
 
-void TestCalculate::stopsAtTheFirstProblem()
+void TestBreakEven::stopsAtTheFirstProblem()
 {
-    QFETCH(bool, months);
+    QFETCH(Unit, unit);
     QFETCH(QStringList, inputs);
     QFETCH(QString, message);
     QFETCH(QString, focus);
     QFETCH(QStringList, written);
 
-    fill(months, inputs);
+    fill(unit, inputs);
     calculate(state_, view_);
 
     QCOMPARE(view_.messages(), QStringList{kTitle + ": " + message});
@@ -289,7 +309,7 @@ void TestCalculate::stopsAtTheFirstProblem()
 
     // Nothing of the earlier calculation survives; only this one's steps show.
     QStringList nonEmpty;
-    for (const BoxId box : kResults) {
+    for (const BoxId box : kResultBoxes) {
         QVERIFY2(view_.text(box) != "old", qPrintable(boxName(box).toString()));
         if (!view_.text(box).isEmpty())
             nonEmpty << boxName(box).toString();
@@ -303,9 +323,10 @@ void TestCalculate::stopsAtTheFirstProblem()
                         [](const QString& line) { return line.startsWith("setFocus "); }));
 }
 
-void TestCalculate::pressingTwiceWritesTheSameTexts()
+void TestBreakEven::pressingTwiceWritesTheSameTexts()
 {
-    fill(false, {"1000000", "115.5", "2.5", "3", "1"});
+    const WorkedExample& example = workedExample(Unit::Years);
+    fill(example.unit, example.inputs);
     calculate(state_, view_);
     const QStringList first = view_.log();
     view_.clearLog();
@@ -313,37 +334,33 @@ void TestCalculate::pressingTwiceWritesTheSameTexts()
     QCOMPARE(view_.log(), first);
 }
 
-void TestCalculate::theLocaleReadsAndWritesTheNumbers_data()
+void TestBreakEven::theLocaleReadsAndWritesTheNumbers_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QStringList>("inputs");
-    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("point");
 
-    // clang-format off
-    QTest::newRow("Japanese writes no digit grouping")
-        << "ja_JP" << QStringList{"1000000", "115.5", "2.5", "3", "1"}
-        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    QTest::newRow("German reads and writes decimal commas")
-        << "de_DE" << QStringList{"1000000", "115,5", "2,5", "3", "1"}
-        << QStringList{"8658,01", "519,48", "9177,49", "108,96", "109,96"};
-    QTest::newRow("C")
-        << "C" << QStringList{"1000000", "115.5", "2.5", "3", "1"}
-        << QStringList{"8658.01", "519.48", "9177.49", "108.96", "109.96"};
-    // clang-format on
+    // The years example's principal and total run past a thousand, where a
+    // group separator would show.
+    QTest::newRow("Japanese writes no digit grouping") << "ja_JP"
+                                                       << ".";
+    QTest::newRow("German reads and writes decimal commas") << "de_DE"
+                                                            << ",";
+    QTest::newRow("C") << "C"
+                       << ".";
 }
 
-void TestCalculate::theLocaleReadsAndWritesTheNumbers()
+void TestBreakEven::theLocaleReadsAndWritesTheNumbers()
 {
     QFETCH(QString, locale);
-    QFETCH(QStringList, inputs);
-    QFETCH(QStringList, results);
+    QFETCH(QString, point);
 
+    const WorkedExample& example = workedExample(Unit::Years);
     QLocale::setDefault(QLocale(locale));
-    fill(false, inputs);
+    fill(example.unit, withDecimalPoint(example.inputs, point));
     calculate(state_, view_);
     QCOMPARE(view_.messages(), QStringList{});
-    QCOMPARE(resultTexts(), results);
+    QCOMPARE(resultTexts(), withDecimalPoint(example.results, point));
 }
 
-QTEST_GUILESS_MAIN(TestCalculate)
-#include "test_calculate.moc"
+QTEST_GUILESS_MAIN(TestBreakEven)
+#include "test_break_even.moc"

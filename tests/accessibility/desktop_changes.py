@@ -1,0 +1,174 @@
+"""Changes the desktop's colour scheme and font through qt6ct while the window
+is open, as a user does in qt6ct's own dialog, and compares the window then
+with one started in the new settings: the same colours, the same label
+rectangles, the same picture.
+
+qt6ct rereads its configuration a few seconds after the file changes, sets
+the new font and palette on the application and then its palette on every
+widget, one after another, over the ones the window set itself.
+Screenshots go into the scratch folder for people to look at.
+"""
+
+import os
+import sys
+import time
+from pathlib import Path
+
+from picture_is_whole import Geometry, Picture
+import worked_examples
+from control_table import ControlTable
+from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
+from xsession import Xvfb, fresh_folder, wait_until
+
+SCHEMES = Path("/usr/share/qt6ct/colors")
+
+
+def write_settings(config, scheme, font):
+    """qt6ct's configuration, written as its dialog writes it: into a new
+    file that then takes the old one's place, which qt6ct watches for."""
+    folder = config / "qt6ct"
+    folder.mkdir(parents=True, exist_ok=True)
+    font_spec = f"{font},9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1"
+    text = (f"[Appearance]\ncustom_palette=true\ncolor_scheme_path={SCHEMES / scheme}\n"
+            f"style=Fusion\nstandard_dialogs=default\n\n"
+            f"[Fonts]\ngeneral=\"{font_spec}\"\nfixed=\"{font_spec}\"\n")
+    new = folder / "qt6ct.conf.new"
+    new.write_text(text)
+    os.replace(new, folder / "qt6ct.conf")
+
+
+def fill(session, example):
+    """The worked example, typed and calculated, and the focus on a button so
+    that no caret blinks in one picture and not in the other."""
+    at = session.pyatspi
+    heard = session.table.heard
+    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    for box, value in zip(example.input_boxes, example.inputs):
+        session.control(heard(box), text_roles).queryEditableText().setTextContents(value)
+    calculate = session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,))
+    session.press(calculate)
+    last = session.control(heard("txtTTM"), text_roles)
+    wait_until("the TTM result", lambda: text_of(last))
+    calculate.queryComponent().grabFocus()
+
+
+class Look:
+    """What the window shows: its picture, each label's rectangle and the
+    colour inside each box."""
+
+    def __init__(self, session, x, scale):
+        at = session.pyatspi
+        window = x.find_window("Zelmoran")
+        self.picture = Picture(x, window)
+        geometry = Geometry(session, scale)
+        controls = session.controls()
+        self.labels = sorted((name, geometry.of(label)) for name, role, label in controls
+                             if role == at.ROLE_LABEL)
+        self.boxes = {}
+        for name, role, box in controls:
+            if role in (at.ROLE_TEXT, at.ROLE_ENTRY):
+                bx, by, bw, bh = geometry.of(box)
+                # Beside the figures, clear of the frame.
+                inside = (bx + 4, by + bh // 2, bx + bw // 3, by + bh // 2 + 1)
+                self.boxes[name] = "#%02x%02x%02x" % self.picture.commonest(*inside)
+        self.window = "#%02x%02x%02x" % self.picture.commonest(0, 0, self.picture.width, 4)
+
+
+def settled(x, timeout=20.0):
+    """The window's picture once it has stopped changing."""
+    window = x.find_window("Zelmoran")
+    last = Picture(x, window).body
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.3)
+        now = Picture(x, window).body
+        if now == last:
+            return
+        last = now
+    raise TimeoutError("the window kept changing")
+
+
+def compare(live, started):
+    failures = []
+    if live.window != started.window:
+        failures.append(f"the window's background is {live.window}, started so {started.window}")
+    for name, colour in live.boxes.items():
+        if colour != started.boxes.get(name):
+            failures.append(f"{name!r} is {colour} inside, started so {started.boxes.get(name)}")
+    for (name, rect), (_, wanted) in zip(live.labels, started.labels):
+        if rect != wanted:
+            failures.append(f"label {name!r} at {rect}, started so at {wanted}")
+    a, b = live.picture, started.picture
+    if (a.width, a.height) != (b.width, b.height):
+        failures.append(f"the window is {a.width}x{a.height}, started so {b.width}x{b.height}")
+    elif a.body != b.body:
+        differ = [(x, y) for y in range(a.height) for x in range(a.width) if a.at(x, y) != b.at(x, y)]
+        failures.append(f"{len(differ)} pixels differ from a window started so, the first at "
+                        f"{differ[0]}")
+    return failures
+
+
+def main():
+    parser = argument_parser(worked_examples=True)
+    parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
+    parser.add_argument("--locale", default="", help="the program's locale, where fonts depend on it")
+    parser.add_argument("--scale", default="1")
+    parser.add_argument("--before", nargs=2, metavar=("SCHEME", "FONT"), required=True,
+                        help="a colour scheme of qt6ct's and a font family to start with")
+    parser.add_argument("--after", nargs=2, metavar=("SCHEME", "FONT"), required=True,
+                        help="the scheme and font family to switch to")
+    args = parser.parse_args()
+
+    if not args.inside_session:
+        return run_in_private_session(__file__, args.bus_launcher, "import", "xdotool")
+    if not (SCHEMES / args.before[0]).exists() or not (SCHEMES / args.after[0]).exists():
+        print(f"skipped: qt6ct's colour schemes are not in {SCHEMES} (qt6ct)")
+        return 77
+
+    scratch = fresh_folder(args.scratch)
+    (scratch / "runtime").mkdir(mode=0o700)
+    config = scratch / "config"
+    write_settings(config, *args.before)
+    app_env = {"FONTCONFIG_FILE": args.fontconfig, "QT_SCALE_FACTOR": args.scale,
+               "QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": str(config)}
+    if args.locale:
+        app_env.update(LC_ALL=args.locale, LANGUAGE="")
+    scale = float(args.scale)
+    example = worked_examples.first(args.worked_examples)
+    failures = []
+    try:
+        with Xvfb(scratch) as x, \
+                Session(x, args.bus_launcher, args.app, scratch,
+                        ControlTable(args.control_table), app_env) as session:
+            fill(session, example)
+            settled(x)
+            before = Picture(x, x.find_window("Zelmoran")).body
+            x.screenshot(x.find_window("Zelmoran"), scratch / "before.png")
+
+            write_settings(config, *args.after)
+            wait_until("qt6ct's new settings on the window",
+                       lambda: Picture(x, x.find_window("Zelmoran")).body != before,
+                       timeout=20)
+            settled(x)
+            x.screenshot(x.find_window("Zelmoran"), scratch / "after.png")
+            live = Look(session, x, scale)
+
+            session.stop_app()
+            session.start_app(scratch / "zelmoran-started.log")
+            fill(session, example)
+            settled(x)
+            x.screenshot(x.find_window("Zelmoran"), scratch / "started.png")
+            started = Look(session, x, scale)
+            print(f"after the switch: window {live.window}, boxes {live.boxes}")
+            failures += compare(live, started)
+            print(f"screenshots in {scratch}")
+    except (LookupError, TimeoutError, RuntimeError) as error:
+        failures.append(str(error))
+
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,51 @@
+"""The window's controls as window/control_table.json gives them, for the
+tests that drive the real program from outside it. Positions are in twips
+from the top-left corner of the client area; CMake passes the file's path."""
+
+import json
+from pathlib import Path
+
+# Twips in one pixel at 96 dots per inch.
+TWIPS_PER_PIXEL = 15
+
+
+class ControlTable:
+    def __init__(self, path):
+        table = json.loads(Path(path).read_text(encoding="utf-8"))
+        columns = table["columns"]
+        rows = [dict(zip(columns, cells)) for cells in table["rows"]]
+        self.rows = {row["name"]: row for row in rows}
+        self.client_twips = (table["client"]["width"], table["client"]["height"])
+
+    def names(self, *kinds):
+        """The controls of the given kinds ("input", "output", "command",
+        "option", "label", "line"), in the table's order."""
+        return [name for name, row in self.rows.items() if row["kind"] in kinds]
+
+    def heard(self, name):
+        """What a screen reader calls the control: its accessible name, or
+        else its caption."""
+        row = self.rows[name]
+        return row["accessibleName"] or row["caption"]
+
+    def heard_names(self, *kinds):
+        return [self.heard(name) for name in self.names(*kinds)]
+
+    def twips(self, name):
+        row = self.rows[name]
+        return row["left"], row["top"], row["width"], row["height"]
+
+    def device_rect(self, name, scale):
+        """Where the control is in device pixels at the given scale."""
+        return tuple(round(v * scale / TWIPS_PER_PIXEL) for v in self.twips(name))
+
+    def client_size(self, scale=1):
+        """The client area in device pixels: the window's whole pixels, as it
+        rounds its twips, times the scale."""
+        return tuple(round((v + TWIPS_PER_PIXEL // 2) // TWIPS_PER_PIXEL * scale)
+                     for v in self.client_twips)
+
+    def unit_of(self, box):
+        """The caption of the unit label that stands beside the box."""
+        return next(row["caption"] for row in self.rows.values()
+                    if row["role"] == "unit" and box in row["beside"])

@@ -1,0 +1,149 @@
+// The labels' roles in the control table against where the labels stand: a
+// heading just above the boxes it names, a unit just right of its box on the
+// same line. A label credited to the wrong box shows up here.
+
+#include "window/control_table.h"
+
+#include <QRect>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+// Close enough to read as one: the widest gap the layout leaves between a
+// label and its box.
+constexpr int kBesideTwips = 120;
+
+QRect twips(const ControlRow& row)
+{
+    return {row.left, row.top, row.width, row.height};
+}
+
+const ControlRow& rowOf(BoxId box)
+{
+    return *std::ranges::find(controlTable(), std::optional(box), &ControlRow::box);
+}
+
+bool overlapsAcross(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right();
+}
+
+bool insideDown(const QRect& inner, const QRect& outer)
+{
+    return inner.top() >= outer.top() && inner.bottom() <= outer.bottom();
+}
+
+// Names a box that stands where `between` says, between a label and its own.
+template <typename Between> QString boxInBetween(Between between)
+{
+    for (const ControlRow& other : controlTable()) {
+        if (other.box && between(twips(other)))
+            return QStringLiteral("%1 stands in between").arg(boxName(*other.box));
+    }
+    return {};
+}
+
+// Where a heading is read first: just above the box, over its column. The
+// boxes of one heading share their line, as the two period boxes do.
+QString headingProblem(const ControlRow& label)
+{
+    const QRect heading = twips(label);
+    const QRect first = twips(rowOf(label.beside.front()));
+    if (!overlapsAcross(heading, first))
+        return QStringLiteral("not over the column of its first box");
+    for (const BoxId box : label.beside) {
+        const QRect below = twips(rowOf(box));
+        const int gap = below.top() - (heading.bottom() + 1);
+        if (gap < 0 || gap > kBesideTwips)
+            return QStringLiteral("%1 twips above %2").arg(gap).arg(boxName(box));
+        if (below.top() != first.top())
+            return QStringLiteral("%1 is not on the line of the first box").arg(boxName(box));
+    }
+    return boxInBetween([&](const QRect& other) {
+        return overlapsAcross(heading, other) && other.top() > heading.bottom() &&
+               other.top() < first.top();
+    });
+}
+
+// A unit follows its box on the same line.
+QString unitProblem(const ControlRow& label)
+{
+    if (label.beside.size() != 1)
+        return QStringLiteral("a unit of %1 boxes").arg(label.beside.size());
+    const QRect unit = twips(label);
+    const QRect box = twips(rowOf(label.beside.front()));
+    const int gap = unit.left() - (box.right() + 1);
+    if (gap < 0 || gap > kBesideTwips)
+        return QStringLiteral("%1 twips right of its box").arg(gap);
+    if (!insideDown(unit, box))
+        return QStringLiteral("not on its box's line");
+    return boxInBetween([&](const QRect& other) {
+        return insideDown(unit, other) && other.left() > box.right() && other.left() < unit.left();
+    });
+}
+
+} // namespace
+
+class TestControlTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyLabelStandsBesideWhatItBelongsTo_data();
+    void everyLabelStandsBesideWhatItBelongsTo();
+    void everyBoxHasOneHeadingAndOneUnit_data();
+    void everyBoxHasOneHeadingAndOneUnit();
+};
+
+void TestControlTable::everyLabelStandsBesideWhatItBelongsTo_data()
+{
+    QTest::addColumn<int>("row");
+    const auto rows = controlTable();
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const ControlRow& label = rows[i];
+        if (label.kind != ControlKind::Label)
+            continue;
+        QStringList boxes;
+        for (const BoxId box : label.beside)
+            boxes << boxName(box).toString();
+        const QString role = label.role == LabelRole::Heading ? QStringLiteral("the heading")
+                                                              : QStringLiteral("the unit");
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 is %2 of %3").arg(controlName(label), role, boxes.join(u" and "))))
+            << i;
+    }
+}
+
+void TestControlTable::everyLabelStandsBesideWhatItBelongsTo()
+{
+    QFETCH(int, row);
+    const ControlRow& label = controlTable()[row];
+    QVERIFY(!label.beside.empty());
+    const QString problem =
+        label.role == LabelRole::Heading ? headingProblem(label) : unitProblem(label);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestControlTable::everyBoxHasOneHeadingAndOneUnit_data()
+{
+    QTest::addColumn<BoxId>("box");
+    for (int i = 0; i < kBoxCount; ++i)
+        QTest::newRow(qPrintable(boxName(BoxId(i)).toString())) << BoxId(i);
+}
+
+void TestControlTable::everyBoxHasOneHeadingAndOneUnit()
+{
+    QFETCH(BoxId, box);
+    const auto count = [box](LabelRole role) {
+        return std::ranges::count_if(controlTable(), [box, role](const ControlRow& row) {
+            return row.role == role && std::ranges::count(row.beside, box) == 1;
+        });
+    };
+    QCOMPARE(count(LabelRole::Heading), 1);
+    QCOMPARE(count(LabelRole::Unit), 1);
+}
+
+QTEST_GUILESS_MAIN(TestControlTable)
+#include "test_control_table.moc"
