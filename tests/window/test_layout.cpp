@@ -130,6 +130,7 @@ private slots:
     void theDividerRunsBetweenTheColumns();
     void theFocusChainFollowsTheTabIndices();
     void nothingOverlapsAndEverythingFits();
+    void boxesAndCaptionsDrawInAProportionalFont();
     void labelsAreMeasuredAgainWhenTheDesktopFontChanges_data();
     void labelsAreMeasuredAgainWhenTheDesktopFontChanges();
 
@@ -287,6 +288,21 @@ void TestLayout::nothingOverlapsAndEverythingFits()
                 !controls[i]->geometry().intersects(controls[j]->geometry()),
                 qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
         }
+    }
+}
+
+// The layout was drawn in a proportional Gothic. A desktop that names its
+// fonts in Japanese must not leave the window with the fixed-pitch IPAGothic,
+// whose wide digits the boxes were never drawn for.
+void TestLayout::boxesAndCaptionsDrawInAProportionalFont()
+{
+    const QWidget* heading = ui_.window->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(heading);
+    for (const QWidget* widget : {static_cast<const QWidget*>(ui_.box(BoxId::txtEn)), heading}) {
+        const QFontInfo drawn(widget->font());
+        QVERIFY2(
+            !drawn.fixedPitch(),
+            qPrintable(QStringLiteral("%1 draws in %2").arg(widget->objectName(), drawn.family())));
     }
 }
 
