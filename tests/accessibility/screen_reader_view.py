@@ -392,15 +392,19 @@ HUGE_INPUTS = ["1e38", "0.5", "1", "12", "1"]
 
 def calculate(session, boxes, values):
     """Types the values into the boxes through AT-SPI and presses 計算; the
-    failures, if any."""
+    failures, if any. The values must change the break-even result."""
     heard = session.table.heard
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
     for box, value in zip(boxes, values):
         session.control(heard(box), text).queryEditableText().setTextContents(value)
-    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    # The press is Qt's animated click, which lands a moment later: the
+    # break-even result written last tells when the calculation is over.
     last = session.control(heard("txtBunki"), text)
+    before = text_of(last)
+    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
     try:
-        wait_until("the break-even result", lambda: text_of(last) or session.dialogs())
+        wait_until("the break-even result",
+                   lambda: text_of(last) not in ("", before) or session.dialogs())
     except TimeoutError as error:
         return [str(error)]
     return [f"a message box {box.name!r} interrupted the calculation"
