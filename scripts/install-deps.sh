@@ -25,6 +25,7 @@ test_packages=(
     qt6ct # the desktop's scheme and font changed while the window is open
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
+    orca speech-dispatcher espeak-ng openbox procps # listening to the window with Orca
 )
 windows_packages=(
     cmake ninja-build perl python3

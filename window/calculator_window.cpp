@@ -1,9 +1,12 @@
 #include "window/calculator_window.h"
 
 #include "core/break_even.h"
+#include "window/box_accessibility.h"
 #include "window/control_table.h"
 #include "window/divider_line.h"
 #include "window/fonts.h"
+#include "window/input_box.h"
+#include "window/option_button.h"
 #include "window/output_box.h"
 #include "window/program_icon.h"
 #include "window/system_colours.h"
@@ -15,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -52,8 +54,9 @@ Qt::Alignment across(Alignment alignment)
 
 QLineEdit* makeBox(const ControlRow& control, QWidget* parent)
 {
-    QLineEdit* edit =
-        control.kind == ControlKind::OutputBox ? new OutputBox(parent) : new QLineEdit(parent);
+    QLineEdit* edit = control.kind == ControlKind::OutputBox
+                          ? static_cast<QLineEdit*>(new OutputBox(parent))
+                          : new InputBox(parent);
     edit->setAlignment(across(control.alignment) | Qt::AlignVCenter);
     edit->setFont(boxFont());
     if (control.kind == ControlKind::InputBox)
@@ -81,7 +84,7 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
         return button;
     }
     case ControlKind::OptionButton:
-        return new QRadioButton(parent);
+        return new OptionButton(parent);
     case ControlKind::Label:
         return makeLabel(control, parent);
     case ControlKind::Line:
@@ -129,6 +132,7 @@ QRect placement(const ControlRow& control)
 
 CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
 {
+    installBoxAccessibility();
     setObjectName(QStringLiteral("Zelmoran"));
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
@@ -136,6 +140,9 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButt
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
 
     buildControls();
+    describeControls(this);
+    connect(optMonth_, &QAbstractButton::toggled, this, &CalculatorWindow::keepTabStopOnChoice);
+    keepTabStopOnChoice();
     loadWindow(state_, view_);
     applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
@@ -156,7 +163,7 @@ void CalculatorWindow::buildControls()
         if (control.tabIndex >= 0)
             tabOrder.emplace_back(control.tabIndex, widget);
         if (control.start == StartState::Selected)
-            static_cast<QRadioButton*>(widget)->setChecked(true);
+            static_cast<OptionButton*>(widget)->setChecked(true);
 
         if (control.command != Command::None)
             connectCommand(static_cast<QAbstractButton*>(widget), control.command);
@@ -203,6 +210,18 @@ void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
         break;
     }
     button->installEventFilter(this);
+}
+
+// Tab reaches the options at the one that is selected, however it was
+// chosen. Qt keeps the tab stop on whichever option last had the focus, and
+// an arrow key chooses the other without giving it the focus.
+void CalculatorWindow::keepTabStopOnChoice()
+{
+    for (QAbstractButton* option : {optMonth_, optYear_}) {
+        const Qt::FocusPolicy policy = option->focusPolicy();
+        option->setFocusPolicy(option->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                                   : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
 }
 
 // Every colour the window sets itself, from the desktop's palette as it is
@@ -311,6 +330,10 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
             finishFirstShow();
         return false; // drawn as ever, with the labels in place
     }
+    // A press on the option not chosen gives it the focus, and Qt the tab stop,
+    // even when the release lands elsewhere and chooses nothing.
+    if (event->type() == QEvent::FocusOut && (watched == optMonth_ || watched == optYear_))
+        keepTabStopOnChoice();
     // An arrow key on one option chooses the other. Qt would choose it too,
     // but then take the focus back to the option button, away from the period
     // box the switch has just put it in.

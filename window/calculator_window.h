@@ -42,6 +42,7 @@ protected:
 private:
     void buildControls();
     void connectCommand(QAbstractButton* button, Command command);
+    void keepTabStopOnChoice();
     void applyColours();
     void fitLabels();
     void followDesktop();

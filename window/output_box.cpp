@@ -1,8 +1,8 @@
 #include "window/output_box.h"
 
+#include "window/box_accessibility.h"
 #include "window/control_table.h"
 
-#include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -15,75 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// Text that can be read, selected and navigated, and nothing to edit.
-class OutputBoxAccessible final : public QAccessibleWidget, public QAccessibleTextInterface
-{
-public:
-    explicit OutputBoxAccessible(OutputBox* box) : QAccessibleWidget(box, QAccessible::EditableText)
-    {}
-
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Value ? box()->text() : QAccessibleWidget::text(kind);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.editable = false;
-        state.selectableText = true;
-        return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && box()->hasSelectedText()) {
-            *start = box()->selectionStart();
-            *end = box()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { box()->deselect(); }
-    void setSelection(int, int start, int end) override { box()->setSelection(start, end - start); }
-
-    int cursorPosition() const override { return box()->cursorPosition(); }
-    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
-
-    QString text(int start, int end) const override
-    {
-        return box()->text().mid(start, end - start);
-    }
-    int characterCount() const override { return int(box()->text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        return {};
-    }
-
-private:
-    OutputBox* box() const { return static_cast<OutputBox*>(widget()); }
-};
-
-QAccessibleInterface* outputBoxAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("OutputBox"))
-        return new OutputBoxAccessible(static_cast<OutputBox*>(object));
-    return nullptr;
-}
 
 // Qt's line edit keeps this many pixels free on each side of its text.
 constexpr int kLineEditMargin = 2;
@@ -118,11 +49,7 @@ const QString kEllipsis = QStringLiteral("\u2026");
 
 OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent), ownFont_(font())
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(outputBoxAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installBoxAccessibility();
     setReadOnly(true);
     // Out of the tab chain, yet a click still lets the user select and copy.
     setFocusPolicy(Qt::ClickFocus);
@@ -253,6 +180,25 @@ void OutputBox::paintEvent(QPaintEvent* event)
         QLineEdit::paintEvent(event);
 }
 
+// Placed as the line edit places right-aligned text that fits, which all
+// text does that is not elided.
+ShownText OutputBox::shownText() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect room = textLine(panel);
+    const QString shown = elided_ ? kEllipsis + text().sliced(hidden_) : text();
+    QTextLayout layout(shown, font(), this);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetrics rounded(font());
+    const int height = std::max(rounded.boundingRect(shown).height(), rounded.height());
+    const int x = room.left() + room.width() - qRound(line.naturalTextWidth()) - 2;
+    const int y = room.top() + (room.height() - height + 1) / 2;
+    return {shown, font(), QPoint(x, y), height, elided_ ? hidden_ : 0};
+}
+
 // The tail of the text, with an ellipsis standing for the digits in front of
 // it, drawn where the line edit would draw text, with the selection mapped
 // onto what shows.
@@ -263,10 +209,8 @@ void OutputBox::paintElided()
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     const QRect room = textLine(panel);
-
-    const QString whole = text();
-    const qsizetype hidden = hidden_;
-    const QString shown = kEllipsis + whole.sliced(hidden);
+    const ShownText shown = shownText();
+    const qsizetype hidden = shown.hidden;
 
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
@@ -282,15 +226,10 @@ void OutputBox::paintElided()
         selections << range;
     }
 
-    QTextLayout layout(shown, font(), this);
+    QTextLayout layout(shown.text, font(), this);
     layout.beginLayout();
-    QTextLine line = layout.createLine();
+    layout.createLine();
     layout.endLayout();
-    // Placed as the line edit places right-aligned text that fits.
-    const QFontMetrics rounded(font());
-    const int height = std::max(rounded.boundingRect(shown).height(), rounded.height());
-    const int x = room.left() + room.width() - qRound(line.naturalTextWidth()) - 2;
-    const int y = room.top() + (room.height() - height + 1) / 2;
     painter.setPen(palette().color(QPalette::Text));
-    layout.draw(&painter, QPoint(x, y), selections, room);
+    layout.draw(&painter, shown.origin, selections, room);
 }

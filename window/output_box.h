@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/shown_text.h"
+
 #include <QFont>
 #include <QLineEdit>
 
@@ -25,6 +27,9 @@ public:
 
     // True while the text is shown with an ellipsis standing for its head.
     bool isElided() const { return elided_; }
+    // Where the text is drawn, in the font it is drawn in: the whole, or its
+    // tail behind the ellipsis.
+    ShownText shownText() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -21,13 +21,16 @@ class Session:
     an Xvfb, or a Wayland compositor. The control table says what the
     controls are heard as."""
 
-    def __init__(self, x, launcher, app, scratch, table, app_env=None):
+    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None):
         self.x = x
         self.table = table
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
         self.app_env = app_env or {}
+        # Called once the bus is up, before the program starts: a screen
+        # reader started there hears the window open.
+        self.before_app = before_app
         self.launcher = None
         self.app = None
 
@@ -60,6 +63,8 @@ class Session:
         import pyatspi
 
         self.pyatspi = pyatspi
+        if self.before_app:
+            self.before_app()
         self.start_app(self.scratch / "zelmoran.log")
         return self
 
@@ -381,6 +386,136 @@ def check_context_menus(session, language, screenshot=None):
     return failures
 
 
+# Inputs whose results are too long for their boxes: shown behind an ellipsis.
+HUGE_INPUTS = ["1e38", "0.5", "1", "12", "1"]
+
+
+def calculate(session, boxes, values):
+    """Types the values into the boxes through AT-SPI and presses 計算; the
+    failures, if any. The values must change the break-even result."""
+    heard = session.table.heard
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    for box, value in zip(boxes, values):
+        session.control(heard(box), text).queryEditableText().setTextContents(value)
+    # The press is Qt's animated click, which lands a moment later: the
+    # break-even result written last tells when the calculation is over.
+    last = session.control(heard("txtBunki"), text)
+    before = text_of(last)
+    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
+    try:
+        wait_until("the break-even result",
+                   lambda: text_of(last) not in ("", before) or session.dialogs())
+    except TimeoutError as error:
+        return [str(error)]
+    return [f"a message box {box.name!r} interrupted the calculation"
+            for box in session.dialogs()]
+
+
+def check_attribute_runs(session, example):
+    """Every offset of every box lies inside the attribute run reported for
+    it. Qt's own line edit reports an empty run at each offset, and Orca then
+    reads a figure without its last character."""
+    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
+    failures = calculate(session, example.input_boxes, example.inputs)
+    for name in example.input_boxes + example.result_boxes:
+        box = session.control(session.table.heard(name), text).queryText()
+        for offset in range(box.characterCount):
+            _, start, end = box.getAttributeRun(offset, False)
+            if not start <= offset < end:
+                failures.append(f"{name}: the run at {offset} is {start}..{end}")
+                break
+    return failures
+
+
+def check_descriptions(session):
+    """Each box tells its unit in its description and keeps its heading as its
+    name; the period options are labelled by the heading of their row; the
+    window is a frame."""
+    at = session.pyatspi
+    table = session.table
+    failures = []
+    for name in table.names("input", "output"):
+        box = session.control(table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
+        wanted = f"単位 {table.unit_of(name)}"
+        if box.description != wanted:
+            failures.append(f"{name} is described as {box.description!r}, not {wanted!r}")
+    heading = next(row["caption"] for row in table.rows.values()
+                   if row["role"] == "heading" and "txtMonth" in row["beside"])
+    for name in table.names("option"):
+        option = session.control(table.heard(name), (at.ROLE_RADIO_BUTTON,))
+        labels = [relation.getTarget(i).name for relation in option.getRelationSet()
+                  if relation.getRelationType() == at.RELATION_LABELLED_BY
+                  for i in range(relation.getNTargets())]
+        if labels != [heading]:
+            failures.append(f"the option {name} is labelled by {labels}, not {heading!r}")
+    if session.window.getRole() != at.ROLE_FRAME:
+        failures.append(f"the window is a {session.window.getRoleName()}, not a frame")
+    return failures
+
+
+def check_geometry(session, example):
+    """Review modes find each character of a result where it is drawn: inside
+    the box, left to right, and found again at its middle. The digits an
+    ellipsis stands for are found at the ellipsis."""
+    at = session.pyatspi
+    failures = []
+    for values in (example.inputs, HUGE_INPUTS):
+        failures += calculate(session, example.input_boxes, values)
+        for name in example.result_boxes:
+            accessible = session.control(session.table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
+            box = accessible.queryComponent().getExtents(at.DESKTOP_COORDS)
+            text = accessible.queryText()
+            previous = None
+            for offset in range(text.characterCount):
+                x, y, w, h = text.getCharacterExtents(offset, at.DESKTOP_COORDS)
+                inside = (box.x <= x and x + w <= box.x + box.width and box.y <= y
+                          and y + h <= box.y + box.height)
+                if w <= 0 or h <= 0 or not inside:
+                    failures.append(f"{name}: character {offset} at {(x, y, w, h)}, outside "
+                                    f"the box at {(box.x, box.y, box.width, box.height)}")
+                    break
+                if (x, y, w, h) == previous:
+                    continue  # behind the ellipsis
+                found = text.getOffsetAtPoint(x + w // 2, y + h // 2, at.DESKTOP_COORDS)
+                if found != offset or (previous and x < previous[0] + previous[2] - 1):
+                    failures.append(f"{name}: character {offset} at {(x, y, w, h)}, found "
+                                    f"as {found} after {previous}")
+                    break
+                previous = (x, y, w, h)
+    return failures
+
+
+def check_tab_stop(session):
+    """Shift+Tab from the yen box reaches ヶ月, the option chosen; an arrow key
+    there chooses 年 and puts the focus in the years box; a Tab round from
+    there ends on 年."""
+    at = session.pyatspi
+    heard = session.table.heard
+    text = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    radio = (at.ROLE_RADIO_BUTTON,)
+    yen = session.control(heard("txtEn"), text)
+    x, y, w, h = yen.queryComponent().getExtents(at.DESKTOP_COORDS)
+    session.x.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+
+    def lands_on(name, roles, keys):
+        for key in keys:
+            session.x.key(key)
+        control = session.control(heard(name), roles)
+        try:
+            wait_until(f"the focus on {name}", lambda: "focused" in state_names(control))
+            return []
+        except TimeoutError:
+            focused = [n for n, _, child in session.controls() if "focused" in state_names(child)]
+            return [f"after {' '.join(keys)} the focus is on {focused}, not on {heard(name)!r}"]
+
+    failures = (lands_on("txtEn", text, []) or lands_on("optMonth", radio, ["shift+Tab"])
+                or lands_on("txtYear", text, ["Right"])
+                or lands_on("optYear", radio, ["Tab"] * 5))
+    if not failures and "checked" not in state_names(session.control(heard("optYear"), radio)):
+        failures.append("年 has the focus but is not chosen")
+    return failures
+
+
 def descendants(accessible):
     for child in accessible:
         if child is not None:
@@ -388,7 +523,8 @@ def descendants(accessible):
             yield from descendants(child)
 
 
-CHECKS = ("tree", "read-only", "prompt", "results")
+CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descriptions", "geometry",
+          "tab-stop")
 
 
 def main():
@@ -404,7 +540,11 @@ def main():
 
     example = worked_examples.first(args.worked_examples)
     checks = {"tree": check_tree, "read-only": check_read_only, "prompt": check_prompt,
-              "results": lambda session: check_results(session, example)}
+              "results": lambda session: check_results(session, example),
+              "attribute-runs": lambda session: check_attribute_runs(session, example),
+              "descriptions": check_descriptions,
+              "geometry": lambda session: check_geometry(session, example),
+              "tab-stop": check_tab_stop}
 
     scratch = fresh_folder(args.scratch)
     (scratch / "runtime").mkdir(mode=0o700)

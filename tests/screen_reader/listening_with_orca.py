@@ -1,0 +1,304 @@
+"""Uses the built calculator as a blind saver does, with Debian's Orca, from
+the keyboard alone, and checks what Orca says: every box with its heading and
+its unit, every figure with all its digits, the period options with their
+group and state, Tab reaching the selected option, the five results through
+flat review, the 入力エラー box and the focus move of 全てクリア.
+
+What is checked is what speech-dispatcher was given to say, as its recording
+module wrote it down, not what the accessibility tree holds. Orca 43 leaves
+much of its Japanese untranslated ("selected", "read only"); that is
+accepted as it comes.
+
+Each step waits until what it expects has been said, or fails once it has
+waited long enough; nothing sleeps for a fixed time.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unicodedata
+from dataclasses import dataclass, field
+
+import worked_examples
+from control_table import ControlTable
+from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
+from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+
+LANG = "ja_JP.UTF-8"
+
+
+@dataclass(frozen=True)
+class Text:
+    """Typed into the focused box, which must then hold it."""
+    text: str
+    box: str
+
+
+@dataclass
+class Step:
+    """Keys pressed, then patterns that what Orca says must match, one after
+    another, each in one utterance. The last pattern matches the last thing
+    Orca says for the step, so that nothing of it is left to be heard as
+    part of the next."""
+    what: str
+    keys: list
+    heard: list = field(default_factory=list)
+    # A flat review step presses its key until the patterns are heard.
+    repeat: int = 1
+
+
+def whole(figure):
+    """A figure with no digit before or after it; Orca may end the utterance
+    with a full stop."""
+    return rf"(?<![\d.]){re.escape(figure)}(?!\d|\.\d)"
+
+
+class Heard:
+    """What Orca is to say of the window's controls, by their names in the
+    control table."""
+
+    def __init__(self, table):
+        self.table = table
+        self.name = table.heard
+        # The heading over the period boxes, which names the options' group.
+        self.period = next(row["caption"] for row in table.rows.values()
+                           if row["role"] == "heading" and "txtMonth" in row["beside"])
+
+    def box(self, box, figure=None):
+        """A box on focus: its heading; with a figure, the figure whole and
+        selected, as Tab selects what a box holds; then its unit, on its own."""
+        patterns = [rf"^{re.escape(self.name(box))} テキスト"]
+        if figure is not None:
+            patterns.append(rf"^{whole(figure)} selected")
+        return patterns + [self.unit(box)]
+
+    def unit(self, box):
+        """The unit of a box, said on its own after the box."""
+        return rf"(?<!\S){re.escape(heard(self.table.unit_of(box)))}\.?$"
+
+    def button(self, name):
+        return rf"^{re.escape(self.name(name))} プッシュボタン"
+
+    def option(self, name):
+        """An option on focus: its group, its name, and chosen."""
+        return [rf"^{re.escape(self.period)}\.?$", rf"^{re.escape(self.name(name))}\.?$",
+                r"^selected"]
+
+
+def heard(text):
+    """Orca passes on full-width signs as their ASCII forms, ％ as %."""
+    return unicodedata.normalize("NFKC", text)
+
+
+class Listener:
+    def __init__(self, speech):
+        self.speech = speech
+        self.mark = 0
+
+    def since_mark(self):
+        return [heard(utterance) for utterance in self.speech.utterances()[self.mark:]]
+
+    def match(self, patterns):
+        """How many of the patterns, in order, the utterances since the mark
+        have matched."""
+        matched = 0
+        for utterance in self.since_mark():
+            if matched < len(patterns) and re.search(patterns[matched], utterance):
+                matched += 1
+        return matched
+
+    def wait(self, patterns, timeout):
+        try:
+            wait_until("Orca", lambda: self.match(patterns) == len(patterns), timeout=timeout)
+            return True
+        except TimeoutError:
+            return False
+
+
+class Saver:
+    """Keys through xdotool; what they do, through Orca's speech."""
+
+    def __init__(self, x, session, listener):
+        self.x = x
+        self.session = session
+        self.listener = listener
+        at = session.pyatspi
+        self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+
+    def press(self, token):
+        if isinstance(token, Text):
+            self.x.run("xdotool", "type", "--delay", "20", "--", token.text)
+            box = self.session.control(self.session.table.heard(token.box), self.text_roles)
+            wait_until(f"{token.box} to hold {token.text!r}", lambda: text_of(box) == token.text)
+        else:
+            self.x.run("xdotool", "key", token)
+
+    def run(self, step, timeout=10):
+        self.listener.mark = len(self.speech_so_far())
+        for _ in range(step.repeat):
+            before = len(self.speech_so_far())
+            for token in step.keys:
+                self.press(token)
+            if not step.heard:
+                continue
+            if step.repeat == 1:
+                if self.listener.wait(step.heard, timeout):
+                    return []
+                break
+            # Orca says something for each line it moves to.
+            try:
+                wait_until("Orca to read the line", lambda: len(self.speech_so_far()) > before,
+                           timeout=timeout)
+            except TimeoutError:
+                break
+            if self.listener.match(step.heard) == len(step.heard):
+                return []
+        if not step.heard:
+            return []
+        return [f"{step.what}: Orca said {self.listener.since_mark()}, which does not match "
+                f"{step.heard}"]
+
+    def speech_so_far(self):
+        return self.listener.speech.utterances()
+
+
+def review_result(said, box, figure, interest):
+    """Flat review, line by line, reaches the result; on the interest, Orca's
+    command for the current object says the box with all its digits too."""
+    heading = said.name(box)
+    line = Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
+                [rf"{whole(figure)} {re.escape(said.table.unit_of(box))}"], repeat=4)
+    if box != interest:
+        return [line]
+    return [line,
+            Step(f"flat review moves onto {heading}", ["KP_Right"], [rf"^{whole(figure)}$"],
+                 repeat=4),
+            Step(f"the current object is {heading} with all its digits and its unit",
+                 ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), said.unit(box)])]
+
+
+def steps(table, example):
+    said = Heard(table)
+    name = said.name
+    yen = example.input_boxes[0]
+    typing = []
+    for box, text in zip(example.input_boxes, example.inputs):
+        if box != yen:
+            typing.append(Step(f"Tab reaches the empty {name(box)} box, heard with its unit",
+                               ["Tab"], said.box(box)))
+        typing.append(Step(f"typing {text} into {name(box)}", [Text(text, box)]))
+    return [
+        Step("the window opens with the focus in the yen box, heard with its unit", [],
+             said.box(yen)),
+        *typing,
+        Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
+        Step("計算 calculates", ["space"]),
+        Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
+        Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
+        Step("the selected option is heard with its group and its state", ["Tab"],
+             said.option("optMonth")),
+        *[Step(f"the {name(box)} box is heard with its unit and its figure whole", ["Tab"],
+               said.box(box, figure)) for box, figure in zip(example.input_boxes, example.inputs)],
+        Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"]),
+        *[step for box, figure in zip(example.result_boxes, example.results) if figure
+          for step in review_result(said, box, figure, interest=example.result_boxes[1])],
+        Step("Tab goes back to the options", ["Tab", "Tab", "Tab", "Tab"],
+             said.option("optMonth")),
+        Step("an arrow key chooses 年 and puts the focus in the years box", ["Right"],
+             said.box("txtYear")),
+        Step("Tab through the rest of the window", ["Tab", "Tab", "Tab", "Tab"],
+             [said.button("cmdEnd")]),
+        Step("Tab reaches the selected option, 年, heard with its group", ["Tab"],
+             said.option("optYear")),
+        Step("Shift+Tab back to 全てクリア", ["shift+Tab", "shift+Tab"],
+             [said.button("Command1")]),
+        Step("全てクリア empties the boxes and the focus move to the yen box is heard",
+             ["space"], said.box(yen)),
+        Step("Tab to 計算 on the empty window", ["Tab", "Tab", "Tab", "Tab", "Tab"],
+             [said.button("cndSum")]),
+        Step("計算 on the empty window opens the 入力エラー box, heard whole", ["space"],
+             [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"]),
+        Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
+    ]
+
+
+def listen(args, scratch):
+    home = fresh_home(scratch)
+    locales = scratch / "locale"
+    locales.mkdir()
+    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], check=True,
+                   capture_output=True)
+    desktop = dict(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
+                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local/share"),
+                   LANG=LANG, LANGUAGE="ja", LOCPATH=str(locales), GSETTINGS_BACKEND="memory")
+
+    failures = []
+    with Xvfb(scratch) as x, WindowManager(x, scratch), SpeechRecorder(scratch) as speech:
+        orca = Orca(x.environment(XDG_RUNTIME_DIR=str(scratch / "runtime"), **desktop,
+                                  **speech.environment()), home, speech, scratch)
+
+        def start_orca():
+            orca.__enter__()
+            orca.wait_ready()
+
+        try:
+            table = ControlTable(args.control_table)
+            example = worked_examples.first(args.worked_examples)
+            with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
+                         before_app=start_orca) as session:
+                saver = Saver(x, session, Listener(speech))
+                silent = 0
+                for number, step in enumerate(steps(table, example), 1):
+                    try:
+                        problems = saver.run(step)
+                    except (LookupError, TimeoutError, RuntimeError) as error:
+                        problems = [f"{step.what}: {error}"]
+                    said = saver.listener.since_mark()
+                    print(f"{'FAIL' if problems else 'ok  '} {number}: {step.what}: {said}",
+                          flush=True)
+                    if problems:
+                        x.screenshot("root", scratch / f"step-{number}.png")
+                    failures += problems
+                    # Past two steps in a row without a word, Orca has stopped.
+                    silent = silent + 1 if step.heard and not said else 0
+                    if silent == 2:
+                        failures.append(f"Orca said nothing in steps {number - 1} and "
+                                        f"{number}; the steps after them were not taken")
+                        break
+                orca.stop(session.stop_app)
+        finally:
+            orca.__exit__()
+    return failures
+
+
+def main():
+    args = argument_parser(worked_examples=True).parse_args()
+
+    if not args.inside_session:
+        missing = missing_tools("orca", "speech-dispatcher", "espeak-ng", "openbox", "xdotool",
+                                "xprop", "localedef", "import")
+        if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic"):
+            missing.append("sd_generic")
+        if missing:
+            print("skipped: not installed: " + ", ".join(missing))
+            return SKIP
+        if other_orcas():
+            print("skipped: another Orca of this user is running, and Orca runs once a user")
+            return SKIP
+        return run_in_private_session(__file__, args.bus_launcher)
+
+    scratch = fresh_folder(args.scratch)
+    (scratch / "runtime").mkdir(mode=0o700)
+    try:
+        failures = listen(args, scratch)
+    except (LookupError, TimeoutError, RuntimeError) as error:
+        failures = [str(error)]
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

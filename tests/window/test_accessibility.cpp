@@ -1,0 +1,340 @@
+#include "tests/support/worked_examples.h"
+#include "tests/window/picture.h"
+#include "tests/window/window_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLocale>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
+const QStringList kLongInputs = {"9999999999", "0.01", "1", "12", "1"};
+
+QAccessibleInterface* accessible(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// The first and last columns with ink in a box's text area, in the box's
+// coordinates; {-1, -1} where there are none.
+std::pair<int, int> inkedColumns(QLineEdit* box)
+{
+    const QImage image = picture(box);
+    const QRect area = textArea(box);
+    const QColor background = box->palette().color(QPalette::Base);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
+            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+// What a screen reader is told about the boxes and options, read through
+// Qt's accessibility interfaces as the AT-SPI and UI Automation bridges read
+// them.
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyBoxHasOneAttributeRunOverItsText_data();
+    void everyBoxHasOneAttributeRunOverItsText();
+    void charactersAreFoundWhereTheyAreDrawn_data();
+    void charactersAreFoundWhereTheyAreDrawn();
+    void everyBoxTellsItsUnitAndKeepsItsHeadingAsName_data();
+    void everyBoxTellsItsUnitAndKeepsItsHeadingAsName();
+    void thePeriodOptionsAreLabelledByTheirHeading();
+    void theWindowIsAWindow();
+    void assistiveToolsStillEditTheInputBoxes();
+    void tabReachesTheSelectedOptionHoweverItWasChosen_data();
+    void tabReachesTheSelectedOptionHoweverItWasChosen();
+
+private:
+    void calculate(const QStringList& inputs);
+
+    WindowFixture ui_;
+};
+
+void TestAccessibility::init()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ui_.open();
+}
+
+void TestAccessibility::cleanup()
+{
+    ui_.close();
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestAccessibility::calculate(const QStringList& inputs)
+{
+    ui_.enter(inputs, Unit::Months);
+    ui_.click("cndSum");
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{});
+}
+
+void TestAccessibility::everyBoxHasOneAttributeRunOverItsText_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<BoxId>("box");
+
+    const QStringList worked = workedExample(Unit::Months).inputs;
+    std::vector<BoxId> boxes(inputBoxes(Unit::Months).begin(), inputBoxes(Unit::Months).end());
+    boxes.insert(boxes.end(), kResultBoxes.begin(), kResultBoxes.end());
+    for (const BoxId box : boxes)
+        QTest::newRow(
+            qPrintable(boxName(box).toString() + QStringLiteral(" after the worked example")))
+            << worked << box;
+    QTest::newRow("a total drawn smaller") << kLongInputs << BoxId::txtMotori;
+    QTest::newRow("a total behind an ellipsis") << kHugeInputs << BoxId::txtMotori;
+}
+
+// Qt reports an empty run at every offset; Orca then reads a figure without
+// its last character.
+void TestAccessibility::everyBoxHasOneAttributeRunOverItsText()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(BoxId, box);
+
+    calculate(inputs);
+    QAccessibleTextInterface* text = accessible(ui_.box(box))->textInterface();
+    QVERIFY(text);
+    const int count = text->characterCount();
+    QVERIFY(count > 0);
+    for (int offset = 0; offset < count; ++offset) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(QStringLiteral("%1: %2..%3").arg(offset).arg(start).arg(end)));
+        QCOMPARE(std::make_pair(start, end), std::make_pair(0, count));
+    }
+}
+
+void TestAccessibility::charactersAreFoundWhereTheyAreDrawn_data()
+{
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<bool>("elided");
+
+    const QStringList worked = workedExample(Unit::Months).inputs;
+    QTest::newRow("the interest in the box's font") << worked << BoxId::txtRisoku << false;
+    QTest::newRow("the break-even TTB in the box's font") << worked << BoxId::txtBunki << false;
+    QTest::newRow("a total drawn smaller") << kLongInputs << BoxId::txtMotori << false;
+    QTest::newRow("a total behind an ellipsis") << kHugeInputs << BoxId::txtMotori << true;
+    QTest::newRow("the yen principal as typed") << worked << BoxId::txtEn << false;
+}
+
+// Review modes find a text by its characters' places: each on screen, left
+// to right, where the box draws it, and found again at its own middle. The
+// characters an ellipsis stands for are found at the ellipsis.
+void TestAccessibility::charactersAreFoundWhereTheyAreDrawn()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(BoxId, box);
+    QFETCH(bool, elided);
+
+    calculate(inputs);
+    QLineEdit* edit = ui_.box(box);
+    QAccessibleTextInterface* text = accessible(edit)->textInterface();
+    const int count = text->characterCount();
+    QVERIFY(count > 0);
+    const QPoint origin = edit->mapToGlobal(QPoint(0, 0));
+    const QRect area = textArea(edit).translated(origin);
+
+    QRect previous;
+    int hidden = 0;
+    for (int offset = 0; offset < count; ++offset) {
+        const QRect rect = text->characterRect(offset);
+        const QString at = QStringLiteral("%1 at %2").arg(offset).arg(boxName(box).toString());
+        QVERIFY2(!rect.isEmpty() && area.contains(rect.center()), qPrintable(at));
+        if (elided && offset > 0 && rect == previous) {
+            ++hidden; // another character behind the ellipsis
+        } else {
+            QVERIFY2(previous.isNull() || rect.left() >= previous.right() - 1, qPrintable(at));
+            QCOMPARE(text->offsetAtPoint(rect.center()), offset);
+        }
+        previous = rect;
+    }
+    QCOMPARE(hidden > 0, elided);
+    QCOMPARE(text->characterRect(count), QRect());
+    QCOMPARE(text->offsetAtPoint(QPoint(area.left() - 20, area.center().y())), -1);
+
+    // The first ink stands in the first character's place, the last in the
+    // last one's.
+    const auto [left, right] = inkedColumns(edit);
+    const QRect first = text->characterRect(0).translated(-origin);
+    const QRect last = text->characterRect(count - 1).translated(-origin);
+    QVERIFY2(first.left() - 1 <= left && left <= first.right(),
+             qPrintable(QStringLiteral("ink from %1, first character %2..%3")
+                            .arg(left)
+                            .arg(first.left())
+                            .arg(first.right())));
+    QVERIFY2(last.left() <= right && right <= last.right() + 1,
+             qPrintable(QStringLiteral("ink to %1, last character %2..%3")
+                            .arg(right)
+                            .arg(last.left())
+                            .arg(last.right())));
+}
+
+void TestAccessibility::everyBoxTellsItsUnitAndKeepsItsHeadingAsName_data()
+{
+    // Restated from the layout on purpose: the heading and the unit each box
+    // stands between, as a sighted user reads them.
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("unit");
+
+    QTest::newRow("the yen principal, in yen")
+        << BoxId::txtEn << QStringLiteral("円建て元本") << QStringLiteral("円");
+    QTest::newRow("the TTS, in yen per dollar")
+        << BoxId::txtTTS << QStringLiteral("購入時の為替レート(TTS)") << QStringLiteral("円/ドル");
+    QTest::newRow("the rate, in percent")
+        << BoxId::txtRiritsu << QStringLiteral("年利") << QStringLiteral("％");
+    QTest::newRow("the months") << BoxId::txtMonth << QStringLiteral("預入期間 ヶ月")
+                                << QStringLiteral("ヶ月");
+    QTest::newRow("the years") << BoxId::txtYear << QStringLiteral("預入期間 年")
+                               << QStringLiteral("年");
+    QTest::newRow("the commission, in yen")
+        << BoxId::txtTesu << QStringLiteral("片道為替手数料") << QStringLiteral("円");
+    QTest::newRow("the foreign principal, in dollars")
+        << BoxId::txtGan << QStringLiteral("外貨建て元本") << QStringLiteral("ドル");
+    QTest::newRow("the interest, in dollars")
+        << BoxId::txtRisoku << QStringLiteral("課税後の外貨建て利息") << QStringLiteral("ドル");
+    QTest::newRow("the total, in dollars")
+        << BoxId::txtMotori << QStringLiteral("満期時外貨建て元利合計額") << QStringLiteral("ドル");
+    QTest::newRow("the break-even TTB")
+        << BoxId::txtBunki << QStringLiteral("損益分岐レート(TTB)") << QStringLiteral("ドル");
+    QTest::newRow("the break-even TTM")
+        << BoxId::txtTTM << QStringLiteral("損益分岐レート(TTM)") << QStringLiteral("ドル");
+}
+
+// Orca leaves out a description that the name holds, so the unit alone
+// would go unheard beside 円建て元本.
+void TestAccessibility::everyBoxTellsItsUnitAndKeepsItsHeadingAsName()
+{
+    QFETCH(BoxId, box);
+    QFETCH(QString, heading);
+    QFETCH(QString, unit);
+
+    QAccessibleInterface* edit = accessible(ui_.box(box));
+    QCOMPARE(edit->text(QAccessible::Name), heading);
+    QCOMPARE(edit->text(QAccessible::Description), QStringLiteral("単位 ") + unit);
+    QVERIFY(!heading.contains(edit->text(QAccessible::Description)));
+}
+
+void TestAccessibility::thePeriodOptionsAreLabelledByTheirHeading()
+{
+    for (const char* name : {"optMonth", "optYear"}) {
+        QAccessibleInterface* option = accessible(ui_.button(name));
+        QCOMPARE(option->role(), QAccessible::RadioButton);
+        QStringList labels;
+        for (const auto& [label, relation] : option->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList{"預入期間"});
+    }
+    QCOMPARE(accessible(ui_.button("optMonth"))->text(QAccessible::Name), "ヶ月");
+    QCOMPARE(accessible(ui_.button("optYear"))->text(QAccessible::Name), "年");
+    QVERIFY(accessible(ui_.button("optMonth"))->state().checked);
+    QVERIFY(!accessible(ui_.button("optYear"))->state().checked);
+    QVERIFY(accessible(ui_.button("optYear"))->state().checkable);
+}
+
+void TestAccessibility::theWindowIsAWindow()
+{
+    QAccessibleInterface* window = accessible(ui_.window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), "Zelmoran");
+}
+
+// The input boxes' interface replaces Qt's own; what an assistive tool
+// could do through Qt's, it still does.
+void TestAccessibility::assistiveToolsStillEditTheInputBoxes()
+{
+    QAccessibleInterface* box = accessible(ui_.box(BoxId::txtEn));
+    QVERIFY(box->state().editable);
+    QVERIFY(!box->state().readOnly);
+    QAccessibleEditableTextInterface* editing = box->editableTextInterface();
+    QVERIFY(editing);
+    box->setText(QAccessible::Value, QStringLiteral("1000000"));
+    QCOMPARE(ui_.box(BoxId::txtEn)->text(), "1000000");
+    editing->insertText(7, QStringLiteral("0"));
+    QCOMPARE(ui_.box(BoxId::txtEn)->text(), "10000000");
+    editing->deleteText(0, 1);
+    QCOMPARE(ui_.box(BoxId::txtEn)->text(), "0000000");
+    editing->replaceText(0, 2, QStringLiteral("12"));
+    QCOMPARE(box->text(QAccessible::Value), "1200000");
+    box->textInterface()->setSelection(0, 1, 3);
+    QCOMPARE(ui_.box(BoxId::txtEn)->selectedText(), "20");
+}
+
+void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("years chosen by a click") << "click"
+                                             << "optYear";
+    QTest::newRow("years chosen with an arrow key") << "arrow"
+                                                    << "optYear";
+    QTest::newRow("years chosen with Space") << "space"
+                                             << "optYear";
+    QTest::newRow("years, then months again with an arrow key") << "arrow twice"
+                                                                << "optMonth";
+    QTest::newRow("a press on years released elsewhere chooses nothing") << "press and leave"
+                                                                         << "optMonth";
+}
+
+void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, selected);
+
+    QAbstractButton* months = ui_.button("optMonth");
+    QAbstractButton* years = ui_.button("optYear");
+    if (how == "click") {
+        ui_.click("optYear");
+    } else if (how == "space") {
+        years->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(years, Qt::Key_Space);
+    } else if (how.startsWith("arrow")) {
+        months->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(months, Qt::Key_Right);
+        if (how == "arrow twice") {
+            years->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(years, Qt::Key_Left);
+        }
+    } else {
+        QTest::mousePress(years, Qt::LeftButton);
+        QTest::mouseRelease(ui_.box(BoxId::txtEn), Qt::LeftButton);
+    }
+    QCOMPARE(ui_.button(qPrintable(selected))->isChecked(), true);
+
+    ui_.button("cmdEnd")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(ui_.focusName(), selected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(ui_.focusName(), "txtEn");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(ui_.focusName(), selected);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "test_accessibility.moc"

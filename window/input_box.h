@@ -1,0 +1,18 @@
+#pragma once
+
+#include "window/shown_text.h"
+
+#include <QLineEdit>
+
+// A box the saver types into: Qt's line edit, with what a screen reader is
+// told mended (see window/box_accessibility.cpp).
+class InputBox final : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit InputBox(QWidget* parent = nullptr);
+
+    // Where the line edit draws its text, scrolled or not.
+    ShownText shownText() const;
+};
