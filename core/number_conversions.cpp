@@ -35,15 +35,18 @@ struct NumberLocale
         // those takes a fast path that QLocale, which compares every
         // character with each of the locale's symbols, would make ten times
         // slower.
+        const bool plainExponent = locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0;
         plain = decimalPoint != u'\0' && locale.zeroDigit() == u"0" &&
-                locale.negativeSign() == u"-" &&
-                locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0;
+                locale.negativeSign() == u"-" && plainExponent;
+        if (!plainExponent)
+            exponent = locale.exponential();
     }
 
     QLocale base;
     QLocale locale;
     char16_t decimalPoint = u'.';
     bool plain = false;
+    QString exponent; // the locale's own, where it is not an e: ×10^ in Swedish
 };
 
 // Kept until the default locale changes.
@@ -139,8 +142,15 @@ double parseFinite(const QString& text)
         if (const std::optional<double> value = parsePlain(number, numbers.decimalPoint))
             return *value;
     }
+    // QLocale reads an exponent written E in every locale, but e only where
+    // that is the locale's own symbol, and the symbol it writes itself (×10^,
+    // اس) not at all. An e reads everywhere, as does what singleToText() wrote.
+    QString exponentAsE = number;
+    if (!numbers.exponent.isEmpty())
+        exponentAsE.replace(numbers.exponent, QStringLiteral("E"));
+    exponentAsE.replace(u'e', u'E');
     bool ok = false;
-    const double value = numbers.locale.toDouble(number, &ok);
+    const double value = numbers.locale.toDouble(exponentAsE, &ok);
     if (!ok || !std::isfinite(value))
         throw ConversionFailure{};
     return value;

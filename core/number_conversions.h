@@ -15,7 +15,9 @@ struct ConversionFailure
 // Read a decimal number typed in the user's locale. Full-width digits, full
 // stop, comma, plus and minus (as a Japanese IME types them) count as their
 // ASCII forms, as does a leading long-vowel mark ー for the minus sign, and
-// blanks around the number, ASCII or ideographic, are ignored.
+// blanks around the number, ASCII or ideographic, are ignored. An exponent
+// reads as e or E in every locale, and as the locale's own symbol (×10^ in
+// Swedish) where it has one.
 // Infinities, NaNs and anything that is not a number throw ConversionFailure.
 float toSingle(const QString& text); // also throws outside the single range
 double toDouble(const QString& text);

@@ -62,7 +62,13 @@ void OutputBox::changeEvent(QEvent* event)
     if (fitting_)
         return;
     if (event->type() == QEvent::FontChange) {
-        ownFont_ = font();
+        // A font the box inherits (its window's, the application's) arrives
+        // through the smaller size fitText() gave it, which stays set: the
+        // box's own size is still the one it had.
+        QFont incoming = font();
+        if (shrunkTo_ > 0 && incoming.pixelSize() == shrunkTo_)
+            incoming.setPixelSize(pixelSizeOf(ownFont_));
+        ownFont_ = incoming;
         fitText();
     } else if (event->type() == QEvent::StyleChange) {
         fitText();
@@ -101,6 +107,7 @@ void OutputBox::fitText()
         // Nothing to measure; loading fonts here would only slow the start.
         if (font() != ownFont_)
             setFont(ownFont_);
+        shrunkTo_ = 0;
         setToolTip(QString());
         elided_ = false;
         hidden_ = 0;
@@ -115,6 +122,7 @@ void OutputBox::fitText()
 
     if (shown != font())
         setFont(shown);
+    shrunkTo_ = shown == ownFont_ ? 0 : shown.pixelSize();
     setToolTip(shown == ownFont_ && !elided ? QString() : whole);
 
     // How much of the text the ellipsis stands for: as little as leaves the

@@ -47,7 +47,8 @@ private:
     bool takesWholeNumber(QMouseEvent* event);
     void paintElided();
 
-    QFont ownFont_; // the box's own font, which ordinary results keep
+    QFont ownFont_;    // the box's own font, which ordinary results keep
+    int shrunkTo_ = 0; // the pixel size fitText() set in its place; 0: none
     bool fitting_ = false;
     bool elided_ = false;
     qsizetype hidden_ = 0; // characters the ellipsis stands for

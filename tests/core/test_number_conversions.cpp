@@ -78,10 +78,13 @@ void TestNumberConversions::toSingleReadsNumbers_data()
     QTest::newRow("ideographic blanks around it") << "\u300012\u3000" << 12.0f;
     QTest::newRow("full-width digits") << "１０００" << 1000.0f;
     QTest::newRow("full-width digits and full stop") << "１１０．５" << 110.5f;
+    QTest::newRow("every full-width digit") << "９８７６５．４３２１０" << 98765.4321f;
     QTest::newRow("full-width minus") << "－５" << -5.0f;
     QTest::newRow("full-width digits in ideographic blanks") << "\u3000１２\u3000" << 12.0f;
     QTest::newRow("digit grouping in the right places") << "1,000,000" << 1000000.0f;
     QTest::newRow("the largest single") << "3.4028234e38" << FLT_MAX;
+    QTest::newRow("a pasted number with eighty leading zeros")
+        << QString(80, u'0') + "12.5" << 12.5f;
     QTest::newRow("below the smallest single reads as zero") << "1e-50" << 0.0f;
 }
 
@@ -196,6 +199,10 @@ void TestNumberConversions::formatFixed2WritesTwoDecimals_data()
     QTest::newRow("zero") << 0.0f << "0.00";
     QTest::newRow("negative") << -72.72728f << "-72.73";
     QTest::newRow("a tiny negative shows no minus") << -0.001f << "0.00";
+    // 1000 yen at 100, 0.5 % for 12 months earn these four cents.
+    QTest::newRow("a few cents stay") << 0.04f << "0.04";
+    QTest::newRow("just over half a cent rounds up to a cent") << 0.0051f << "0.01";
+    QTest::newRow("just over half a cent below zero rounds to minus a cent") << -0.0051f << "-0.01";
     QTest::newRow("negative zero shows no minus") << -0.0f << "0.00";
     QTest::newRow("seven digits, no grouping") << 1000000.0f << "1000000.00";
     QTest::newRow("an exact half rounds away from zero") << 190465.125f << "190465.13";
@@ -225,6 +232,7 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("ten million yen at 0.11 in plain digits") << 90909090.9f << "90909090";
     QTest::newRow("a hundred million yen at 0.11 in plain digits") << 909090909.0f << "909090900";
     QTest::newRow("a rounding that carries to the next power of ten") << 9999999.6f << "10000000";
+    QTest::newRow("a carry through six nines into the leading digit") << 2999999.75f << "3000000";
     QTest::newRow("the largest plain magnitude") << 999999900000000.0f << "999999900000000";
     QTest::newRow("negative in plain digits") << -123456789.0f << "-123456800";
     QTest::newRow("1e15 in exponent form") << 1e15f << "1E+15";
@@ -362,6 +370,20 @@ void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead_data()
     QTest::newRow("de_DE: a long-vowel mark after a blank") << "de_DE"
                                                             << " ー５"
                                                             << "-5" << true << -5.0f;
+    // A paste brings tabs and line breaks along; a QLineEdit keeps them.
+    QTest::newRow("C: a long-vowel mark after a pasted tab") << "C"
+                                                             << "\tー１００００００"
+                                                             << "-1000000" << true << -1000000.0f;
+    QTest::newRow("C: a long-vowel mark after a pasted line break") << "C"
+                                                                    << "\r\nー５\r\n"
+                                                                    << "-5" << true << -5.0f;
+
+    QTest::newRow("C: a full-width plus sign") << "C"
+                                               << "＋１２"
+                                               << "+12" << true << 12.0f;
+    QTest::newRow("C: a full-width plus between digits") << "C"
+                                                         << "１＋５"
+                                                         << "1+5" << false << 0.0f;
 }
 
 void TestNumberConversions::imeFormsReadAsTheirAsciiFormsRead()
@@ -462,15 +484,22 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale_data()
     QTest::addColumn<QString>("negative");
 
     // Some locales write their own minus sign, digits or exponent; those
-    // texts must read back just as plain ones do.
+    // texts must read back just as plain ones do. An exponent typed as e
+    // reads in every locale, as it does in most.
     QTest::newRow("C") << "C"
                        << "-72.73";
     QTest::newRow("Japanese") << "ja_JP"
                               << "-72.73";
     QTest::newRow("German") << "de_DE"
                             << "-72,73";
-    QTest::newRow("Swedish, with its own minus sign") << "sv_SE"
-                                                      << "−72,73";
+    QTest::newRow("Swedish, with its own minus sign and exponent") << "sv_SE"
+                                                                   << "−72,73";
+    QTest::newRow("Estonian, exponent ×10^") << "et_EE"
+                                             << "−72,73";
+    QTest::newRow("Lithuanian, exponent ×10^") << "lt_LT"
+                                               << "−72,73";
+    QTest::newRow("Northern Sami, exponent ·10^") << "se_NO"
+                                                  << "−72,73";
     QTest::newRow("Egyptian Arabic, with Arabic-Indic digits") << "ar_EG"
                                                                << "؜-٧٢٫٧٣";
 }
@@ -486,8 +515,13 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale()
     QCOMPARE(toSingle(formatFixed2(190465.125f)), 190465.13f);
     for (const float value : {9090.91f, -72.73f, 0.0f, 1000000.0f, 454545.5f, -3e38f, 1.5e-7f})
         QCOMPARE(toSingle(formatFixed2(value)), QString::number(value, 'f', 2).toFloat());
-    for (const float value : {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f})
-        QCOMPARE(toSingle(singleToText(value)), QString::number(value, 'g', 7).toFloat());
+    for (const float value :
+         {9090.91f, -9049.5f, 0.0f, 100.0f, 454545.5f, -0.001234f, 1e15f, -1.234567e-5f})
+        QCOMPARE(attempt(toSingle, singleToText(value)),
+                 std::optional(QString::number(value, 'g', 7).toFloat()));
+    QCOMPARE(attempt(toSingle, QStringLiteral("1e6")), std::optional(1e6f));
+    QCOMPARE(attempt(toSingle, QStringLiteral("1E6")), std::optional(1e6f));
+    QCOMPARE(attempt(toDouble, QStringLiteral("2e-3")), std::optional(2e-3));
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversions)

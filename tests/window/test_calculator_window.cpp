@@ -3,6 +3,7 @@
 #include "window/qt_translation.h"
 #include "window/system_colours.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
@@ -255,6 +256,11 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     QTest::keyClicks(principal, "123");
     QTest::keyClick(principal, Qt::Key_Backspace);
     QCOMPARE(principal->text(), shown);
+    // A screen reader is told so, and that the input boxes take typing.
+    QVERIFY(QAccessible::queryAccessibleInterface(principal)->state().readOnly);
+    const QAccessible::State input =
+        QAccessible::queryAccessibleInterface(ui_.box(BoxId::txtEn))->state();
+    QVERIFY(input.editable && !input.readOnly);
 
     QApplication::clipboard()->clear();
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);

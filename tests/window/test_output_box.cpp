@@ -8,7 +8,11 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QTextLayout>
 
+#include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -87,8 +91,153 @@ std::pair<int, int> inkedColumns(QLineEdit* box)
 }
 
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
+// A principal of thirteen digits, and a total of sixteen characters.
+const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
+const QString kEllipsis = QStringLiteral("\u2026");
+const QString kNotANumber =
+    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+
+// The width the line edit's own layout gives the text.
+int laidOutWidth(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return qRound(line.naturalTextWidth());
+}
+
+// The pixels a text leaves spare in the box by the box's own measure,
+// restated on purpose as an independent check: its laid-out width, a pixel
+// for the cursor and one to spare must lie within the text area less the
+// 2 px that a line edit keeps free on each side. Negative: it does not fit.
+int spareWidth(const QLineEdit* box, const QFont& font, const QString& text)
+{
+    return textArea(box).width() - 4 - (laidOutWidth(font, text) + 2);
+}
+
+QFont atPixels(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The tail an elided box shows: as much of the end as fits beside the ellipsis.
+QString shownTail(const QLineEdit* box, const QString& text)
+{
+    qsizetype shown = 0;
+    while (shown + 1 < text.size() &&
+           spareWidth(box, box->font(), kEllipsis + text.right(shown + 1)) >= 0)
+        ++shown;
+    return text.right(shown);
+}
+
+// What a plain line edit in the box's place, with its font, draws for text
+// with the characters from selectFrom to selectTo selected.
+QImage asALineEditDraws(QLineEdit* box, const QString& text, int selectFrom = 0, int selectTo = 0)
+{
+    QLineEdit edit(box->parentWidget());
+    edit.setStyle(box->style());
+    edit.setGeometry(box->geometry());
+    edit.setFont(box->font());
+    edit.setPalette(box->palette());
+    edit.setAlignment(box->alignment());
+    edit.setReadOnly(true);
+    edit.setText(text);
+    if (selectTo > selectFrom)
+        edit.setSelection(selectFrom, selectTo - selectFrom);
+    edit.show();
+    return picture(&edit);
+}
+
+// A text shaped as the boxes write results, [-]digits[.digits], that leaves
+// exactly the given spare pixels at the given size; empty when the font
+// set-up has none.
+QString resultWithSpare(const QLineEdit* box, int pixels, int spare)
+{
+    const QFont font = atPixels(box->font(), pixels);
+    for (int digits = 1; digits <= 24; ++digits) {
+        for (int decimals = 0; decimals <= std::min(digits - 1, 6); ++decimals) {
+            // Digits of each width the font may give them, in every mix.
+            for (int fours = 0; fours <= digits; ++fours) {
+                for (int ones = 0; fours + ones <= digits; ++ones) {
+                    QString text = QString(fours, u'4') + QString(ones, u'1') +
+                                   QString(digits - fours - ones, u'8');
+                    if (decimals > 0)
+                        text.insert(digits - decimals, u'.');
+                    for (const QString& candidate : {text, QStringLiteral("-") + text}) {
+                        if (spareWidth(box, font, candidate) == spare)
+                            return candidate;
+                    }
+                }
+            }
+        }
+    }
+    return {};
+}
+
+// The point of the box where a click puts the cursor before the character
+// at position, or as near to it as any point of the box does.
+QPoint pointBefore(QLineEdit* box, int position)
+{
+    const QRect area = textArea(box);
+    QPoint nearest = area.center();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const QPoint point(x, area.center().y());
+        if (qAbs(box->cursorPositionAt(point) - position) <
+            qAbs(box->cursorPositionAt(nearest) - position))
+            nearest = point;
+    }
+    return nearest;
+}
+
+// Frames of another width than the desktop style's, as another style draws
+// them.
+class FrameStyle final : public QProxyStyle
+{
+public:
+    explicit FrameStyle(int width) : width_(width) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_DefaultFrameWidth ? width_
+                                              : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int width_;
+};
+
+enum class Change
+{
+    ThickerFrame,
+    ThinnerFrame,
+    OwnFont,
+    ApplicationFont,
+    Wider,
+    Narrower,
+    Taller,
+};
+
+// What the user does, by mouse or through a screen reader.
+enum class Gesture
+{
+    Click,
+    Drag,
+    DoubleClick,
+    ReaderSelects,
+    ReaderAddsASelection,
+    ReaderClearsTheSelection,
+    ReaderMovesTheCaret,
+};
+
+// Where a selection starts: at the first digit an elided box shows.
+constexpr int kFirstShownDigit = std::numeric_limits<int>::min();
 
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Gesture)
 
 class TestOutputBox : public QObject
 {
@@ -102,38 +251,50 @@ private slots:
     void ordinaryResultsKeepTheBoxFont();
     void longResultsAreDrawnSmallerAndWhole_data();
     void longResultsAreDrawnSmallerAndWhole();
+    void theFitBreaksWhereTheTextStopsFitting_data();
+    void theFitBreaksWhereTheTextStopsFitting();
     void resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText();
     void theSelectionOfAnElidedResultShowsWhereItIs_data();
     void theSelectionOfAnElidedResultShowsWhereItIs();
-    void aDragOverAnElidedResultTakesTheWholeNumber();
+    void aClickADragOrAScreenReaderSelectsAsTheResultShows_data();
+    void aClickADragOrAScreenReaderSelectsAsTheResultShows();
     void everyLengthShowsWholeOrWithAnEllipsis();
-    void aShortResultAfterALongOneReturnsToTheBoxFont();
+    void whatFollowsALongResultShowsAsEver_data();
+    void whatFollowsALongResultShowsAsEver();
+    void aLongResultFitsAgainAfterAChange_data();
+    void aLongResultFitsAgainAfterAChange();
     void inputBoxesKeepTheirFontAndScroll();
 
 private:
-    void calculate(const QStringList& inputs, Unit unit = Unit::Months);
+    void calculate(const QStringList& inputs, Unit unit = Unit::Months,
+                   const QStringList& messages = {});
     OutputBox* result(BoxId box) const { return qobject_cast<OutputBox*>(ui_.box(box)); }
 
     WindowFixture ui_;
+    QFont applicationFont_;
+    std::unique_ptr<QStyle> style_; // outlives the window that uses it
 };
 
 void TestOutputBox::init()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    applicationFont_ = QApplication::font();
     ui_.open();
 }
 
 void TestOutputBox::cleanup()
 {
     ui_.close();
+    style_.reset();
+    QApplication::setFont(applicationFont_);
     QLocale::setDefault(QLocale::system());
 }
 
-void TestOutputBox::calculate(const QStringList& inputs, Unit unit)
+void TestOutputBox::calculate(const QStringList& inputs, Unit unit, const QStringList& messages)
 {
     ui_.enter(inputs, unit);
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(), QStringList{});
+    QCOMPARE(ui_.messages->takeMessages(), messages);
 }
 
 void TestOutputBox::ordinaryResultsKeepTheBoxFont_data()
@@ -164,7 +325,7 @@ void TestOutputBox::longResultsAreDrawnSmallerAndWhole_data()
     QTest::addColumn<BoxId>("box");
     QTest::addColumn<QString>("shown");
 
-    const QStringList huge = {"9999999999", "0.01", "1", "12", "1"};
+    const QStringList& huge = kThirteenDigits;
     QTest::newRow("a principal of thirteen digits") << huge << BoxId::txtGan << "1000000000000";
     QTest::newRow("interest that a scrolled box showed as 000000000.00")
         << huge << BoxId::txtRisoku << "8000000000.00";
@@ -190,6 +351,44 @@ void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
     QCOMPARE(output->toolTip(), shown);
 }
 
+void TestOutputBox::theFitBreaksWhereTheTextStopsFitting_data()
+{
+    // A result found for the font set-up the test runs in, leaving just so
+    // many pixels spare at the largest size where one does (-1: a pixel short).
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<bool>("atTheFloor"); // look at the floor size alone
+
+    QTest::newRow("not a pixel to spare: drawn at that size") << 0 << false;
+    QTest::newRow("a pixel short: drawn a size smaller") << -1 << false;
+    QTest::newRow("a pixel short at the floor: drawn with an ellipsis") << -1 << true;
+}
+
+void TestOutputBox::theFitBreaksWhereTheTextStopsFitting()
+{
+    QFETCH(int, spare);
+    QFETCH(bool, atTheFloor);
+
+    OutputBox* box = result(BoxId::txtMotori);
+    int pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+    QString text = resultWithSpare(box, pixels, spare);
+    while (text.isEmpty() && pixels > kFloorPixels)
+        text = resultWithSpare(box, --pixels, spare);
+    if (text.isEmpty())
+        QSKIP("no result leaves that room at any size in this font set-up");
+    const QString at = QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
+    if (pixels < kBoxPixels)
+        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels + 1), text) < 0, qPrintable(at));
+    if (spare < 0 && pixels > kFloorPixels)
+        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels - 1), text) >= 0, qPrintable(at));
+
+    box->setText(text);
+    QVERIFY2(!inkAtTheLeftEdge(box), qPrintable(at));
+    QVERIFY2(!scrolls(box), qPrintable(at));
+    const bool elided = spare < 0 && pixels == kFloorPixels;
+    QCOMPARE(box->font().pixelSize(), spare >= 0 || elided ? pixels : pixels - 1);
+    QCOMPARE(box->isElided(), elided);
+}
+
 void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
 {
     // 2e38 dollars earn 1.6e36 after tax: thirty-nine digits and the cents.
@@ -204,6 +403,9 @@ void TestOutputBox::resultsBeyondTheFloorShowAnEllipsisAndKeepTheirWholeText()
         QVERIFY(box->isElided());
         QCOMPARE(box->font().pixelSize(), kFloorPixels);
         QCOMPARE(box->toolTip(), whole);
+        // The ellipsis and as much of the end as fits, where a line edit
+        // would draw them.
+        QCOMPARE(picture(box), asALineEditDraws(box, kEllipsis + shownTail(box, whole)));
 
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
         QVERIFY(accessible);
@@ -230,9 +432,12 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs_data()
     QTest::addColumn<int>("tailLit"); // shown characters lit after the ellipsis; -1: all
 
     QTest::newRow("inside the hidden head: the ellipsis alone") << 0 << 30 << true << 0;
+    QTest::newRow("the first digit alone: the ellipsis alone") << 0 << 41 << true << 0;
     QTest::newRow("the whole number: everything") << 0 << 0 << true << -1;
     QTest::newRow("the cents alone: the end alone") << -3 << 0 << false << 3;
     QTest::newRow("from the head into the tail: all but the cents") << 0 << 3 << true << -2;
+    QTest::newRow("the shown digits alone: the tail, not the ellipsis")
+        << kFirstShownDigit << 0 << false << -1;
 }
 
 void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
@@ -252,7 +457,9 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
     QCOMPARE(highlightedColumns(box), std::make_pair(-1, -1));
 
     const int length = int(box->text().size());
-    const int from = start < 0 ? length + start : start;
+    const int from = start == kFirstShownDigit ? length - int(shownTail(box, box->text()).size())
+                     : start < 0               ? length + start
+                                               : start;
     box->setSelection(from, length - fromEnd - from);
     const auto [first, last] = highlightedColumns(box);
     QVERIFY(first >= 0);
@@ -260,6 +467,9 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
     constexpr int kSlack = 3;
     if (lightsTheEllipsis)
         QVERIFY2(qAbs(first - left) <= kSlack,
+                 qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
+    else if (tailLit == -1) // from the first digit beside the ellipsis
+        QVERIFY2(qAbs(first - (left + ellipsis)) <= kSlack,
                  qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
     else
         QVERIFY2(first > left + ellipsis, qPrintable(QStringLiteral("%1 %2").arg(first).arg(left)));
@@ -272,25 +482,128 @@ void TestOutputBox::theSelectionOfAnElidedResultShowsWhereItIs()
     else
         QVERIFY2(qAbs(first - (right - cents)) <= kSlack && qAbs(last - right) <= kSlack,
                  qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+
+    // Drawn as a line edit draws the ellipsis and the tail with those of them
+    // selected: a run from the ellipsis on, or one that ends with the tail.
+    const QString tail = shownTail(box, box->text());
+    const int shown = 1 + int(tail.size());
+    const int lit = tailLit == -1 ? shown - 1 : tailLit == -2 ? shown - 4 : tailLit;
+    QVERIFY(picture(box) == asALineEditDraws(box, kEllipsis + tail,
+                                             lightsTheEllipsis ? 0 : shown - lit,
+                                             lightsTheEllipsis ? 1 + lit : shown));
 }
 
-void TestOutputBox::aDragOverAnElidedResultTakesTheWholeNumber()
+void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
 {
-    calculate(kHugeInputs);
-    OutputBox* box = result(BoxId::txtMotori);
-    QVERIFY(box->isElided());
-    // Which hidden digits a drag over the tail would mean cannot be told.
-    const QRect area = textArea(box);
-    const QPoint from(area.right() - 30, area.center().y());
-    const QPoint to(area.right() - 5, area.center().y());
-    QTest::mousePress(box, Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, box->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
-    QTest::mouseRelease(box, Qt::LeftButton, {}, to);
-    QCOMPARE(box->selectedText(), box->text());
-    QTest::mouseDClick(box, Qt::LeftButton, {}, to);
-    QCOMPARE(box->selectedText(), box->text());
+    // Pressed before one character and released before another, each
+    // counted from the end of the text.
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("fromEnd");
+    QTest::addColumn<int>("toEnd");
+    QTest::addColumn<bool>("wholeNumber");
+    QTest::addColumn<QString>("selected"); // where not the whole number
+
+    // Which hidden digits a gesture on the tail would mean cannot be told.
+    QTest::newRow("an elided result: a drag over the tail takes the whole number")
+        << kHugeInputs << BoxId::txtMotori << Gesture::Drag << 0 << 3 << true << QString();
+    QTest::newRow("an elided result: a drag from the end to the ellipsis takes the whole number")
+        << kHugeInputs << BoxId::txtMotori << Gesture::Drag << 0 << 40 << true << QString();
+    QTest::newRow("an elided result: a click takes the whole number")
+        << kHugeInputs << BoxId::txtMotori << Gesture::Click << 3 << 3 << true << QString();
+    QTest::newRow("an elided result: a double click takes the whole number")
+        << kHugeInputs << BoxId::txtMotori << Gesture::DoubleClick << 0 << 0 << true << QString();
+    // A result shown whole selects as any line edit does.
+    const QStringList worked = workedExample(Unit::Months).inputs;
+    QTest::newRow("109.13: a click selects nothing")
+        << worked << BoxId::txtBunki << Gesture::Click << 0 << 0 << false << QString();
+    QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
+        << worked << BoxId::txtBunki << Gesture::Drag << 0 << 4 << false << "9.13";
+    QTest::newRow("109.13: a double click selects the digits it is on, as in any line edit")
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << false << "109";
+    QTest::newRow("109.13: a drag inside selects the characters between")
+        << worked << BoxId::txtBunki << Gesture::Drag << 2 << 4 << false << "9.";
+    QTest::newRow("109.13: a screen reader selects the characters it names")
+        << worked << BoxId::txtBunki << Gesture::ReaderSelects << 4 << 2 << false << "9.";
+    QTest::newRow("109.13: a screen reader adds a selection of them")
+        << worked << BoxId::txtBunki << Gesture::ReaderAddsASelection << 4 << 2 << false << "9.";
+    QTest::newRow("109.13: a screen reader takes the whole number's selection away")
+        << worked << BoxId::txtBunki << Gesture::ReaderClearsTheSelection << 0 << 0 << false
+        << QString();
+    QTest::newRow("109.13: a screen reader moves the caret")
+        << worked << BoxId::txtBunki << Gesture::ReaderMovesTheCaret << 0 << 3 << false
+        << QString();
+}
+
+void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(BoxId, box);
+    QFETCH(Gesture, gesture);
+    QFETCH(int, fromEnd);
+    QFETCH(int, toEnd);
+    QFETCH(bool, wholeNumber);
+    QFETCH(QString, selected);
+
+    OutputBox* output = result(box);
+    // Clicked into before, while empty, as a user does: the line edit keeps
+    // where that press was.
+    QTest::mouseClick(output, Qt::LeftButton);
+    calculate(inputs);
+    output->repaint(); // as on screen before any click: that places the text
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(output);
+    QVERIFY(accessible && accessible->textInterface());
+    QAccessibleTextInterface* text = accessible->textInterface();
+    const int length = int(output->text().size());
+    const QPoint from = pointBefore(output, length - fromEnd);
+    const QPoint to = pointBefore(output, length - toEnd);
+    switch (gesture) {
+    case Gesture::Click:
+        QTest::mouseClick(output, Qt::LeftButton, {}, from);
+        break;
+    case Gesture::DoubleClick:
+        QTest::mouseDClick(output, Qt::LeftButton, {}, from);
+        break;
+    case Gesture::Drag: {
+        QTest::mousePress(output, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, to, output->mapToGlobal(to), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(output, &move);
+        QTest::mouseRelease(output, Qt::LeftButton, {}, to);
+        break;
+    }
+    case Gesture::ReaderSelects:
+        text->setSelection(0, length - fromEnd, length - toEnd);
+        break;
+    case Gesture::ReaderAddsASelection:
+        text->addSelection(length - fromEnd, length - toEnd);
+        break;
+    case Gesture::ReaderClearsTheSelection:
+        output->selectAll();
+        text->removeSelection(0);
+        break;
+    case Gesture::ReaderMovesTheCaret:
+        text->setCursorPosition(length - toEnd);
+        break;
+    }
+    QCOMPARE(output->selectedText(), wholeNumber ? output->text() : selected);
+    QCOMPARE(output->cursorPosition(), wholeNumber ? length : length - toEnd);
+
+    // A screen reader is told of the same selection and caret, reads the same
+    // text, and knows it can select it but not edit it.
+    QCOMPARE(text->selectionCount(), output->hasSelectedText() ? 1 : 0);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(std::make_pair(start, end),
+             output->hasSelectedText()
+                 ? std::make_pair(output->selectionStart(), output->selectionEnd())
+                 : std::make_pair(0, 0));
+    QCOMPARE(text->text(start, end), output->selectedText());
+    QCOMPARE(text->cursorPosition(), output->cursorPosition());
+    const QAccessible::State state = accessible->state();
+    QVERIFY(state.readOnly && !state.editable && state.selectableText);
 }
 
 void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
@@ -309,21 +622,129 @@ void TestOutputBox::everyLengthShowsWholeOrWithAnEllipsis()
         QCOMPARE(box->text(), text);
         QCOMPARE(box->toolTip(),
                  box->font().pixelSize() == kBoxPixels && !box->isElided() ? QString() : text);
+        QVERIFY2(
+            picture(box) ==
+                asALineEditDraws(box, box->isElided() ? kEllipsis + shownTail(box, text) : text),
+            qPrintable(at));
     }
 }
 
-void TestOutputBox::aShortResultAfterALongOneReturnsToTheBoxFont()
+void TestOutputBox::whatFollowsALongResultShowsAsEver_data()
 {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("results");
+
+    const WorkedExample& example = workedExample(Unit::Months);
+    QTest::newRow("a short result in the box font")
+        << example.inputs << QStringList{} << example.results;
+    // The boxes are emptied before the principal is read, and it is refused.
+    QTest::newRow("a refused principal: empty boxes, without tooltip or ellipsis")
+        << QStringList{"abc", "0.5", "1", "12", "1"} << QStringList{kNotANumber}
+        << QStringList(kResultBoxes.size(), QString());
+}
+
+void TestOutputBox::whatFollowsALongResultShowsAsEver()
+{
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, results);
+
     calculate(kHugeInputs);
     QVERIFY(result(BoxId::txtMotori)->isElided());
-    const WorkedExample& ordinary = workedExamples().first();
-    calculate(ordinary.inputs, ordinary.unit);
-    for (const BoxId id : kResultBoxes) {
-        OutputBox* box = result(id);
+    calculate(inputs, Unit::Months, messages);
+    for (std::size_t i = 0; i < kResultBoxes.size(); ++i) {
+        OutputBox* box = result(kResultBoxes[i]);
+        const QString shown = results[qsizetype(i)];
+        QCOMPARE(box->text(), shown);
         QCOMPARE(box->font().pixelSize(), kBoxPixels);
         QVERIFY(!box->isElided());
         QCOMPARE(box->toolTip(), QString());
+        QVERIFY2(picture(box) == asALineEditDraws(box, shown),
+                 boxName(kResultBoxes[i]).toLatin1().constData());
     }
+}
+
+void TestOutputBox::aLongResultFitsAgainAfterAChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QStringList>("inputs");
+
+    QTest::newRow("a style with thicker frames") << Change::ThickerFrame << kThirteenDigits;
+    QTest::newRow("back to the desktop style's thinner frames")
+        << Change::ThinnerFrame << kThirteenDigits;
+    QTest::newRow("a larger font for the box") << Change::OwnFont << kThirteenDigits;
+    QTest::newRow("a new desktop font, as it reaches the window")
+        << Change::ApplicationFont << kThirteenDigits;
+    QTest::newRow("a wider box") << Change::Wider << kThirteenDigits;
+    QTest::newRow("a narrower box") << Change::Narrower << kThirteenDigits;
+    // The other half pixel of centring the tail, as a line edit centres text.
+    QTest::newRow("a box a pixel taller, with an elided result") << Change::Taller << kHugeInputs;
+}
+
+void TestOutputBox::aLongResultFitsAgainAfterAChange()
+{
+    QFETCH(Change, change);
+    QFETCH(QStringList, inputs);
+
+    OutputBox* box = result(BoxId::txtMotori);
+    style_ = std::make_unique<FrameStyle>(4);
+    if (change == Change::ThinnerFrame)
+        box->setStyle(style_.get());
+    calculate(inputs);
+    const QString text = box->text();
+    int ownPixels = kBoxPixels;
+    switch (change) {
+    case Change::ThickerFrame:
+        box->setStyle(style_.get());
+        break;
+    case Change::ThinnerFrame:
+        box->setStyle(nullptr);
+        break;
+    case Change::OwnFont:
+        ownPixels = kBoxPixels + 4;
+        box->setFont(atPixels(box->font(), ownPixels));
+        break;
+    case Change::ApplicationFont: {
+        QFont desktop(QStringLiteral("Serif"));
+        desktop.setPointSize(11);
+        QApplication::setFont(desktop);
+        // What Qt sends the windows once its event loop runs.
+        QEvent event(QEvent::ApplicationFontChange);
+        QApplication::sendEvent(ui_.window.get(), &event);
+        break;
+    }
+    case Change::Wider:
+        box->resize(box->width() + 40, box->height());
+        break;
+    case Change::Narrower:
+        box->resize(box->width() - 30, box->height());
+        break;
+    case Change::Taller:
+        box->resize(box->width(), box->height() + 1);
+        break;
+    }
+    QVERIFY(!inkAtTheLeftEdge(box));
+    QVERIFY(!scrolls(box));
+    QVERIFY(picture(box) ==
+            asALineEditDraws(box, box->isElided() ? kEllipsis + shownTail(box, text) : text));
+
+    // Shown as the same text is when it is written after the change.
+    const int pixels = box->font().pixelSize();
+    const bool elided = box->isElided();
+    const QString toolTip = box->toolTip();
+    const QImage drawn = picture(box);
+    box->setText(QString());
+    box->setText(text);
+    QCOMPARE(pixels, box->font().pixelSize());
+    QCOMPARE(elided, box->isElided());
+    QCOMPARE(toolTip, box->toolTip());
+    QVERIFY(drawn == picture(box));
+
+    // The box's own size is still its own.
+    box->setText(QStringLiteral("0.50"));
+    QCOMPARE(box->font().pixelSize(), ownPixels);
+    QCOMPARE(box->toolTip(), QString());
 }
 
 void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
