@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 // CIE L*, from 0 (black) to 100 (white): equal steps look equally apart.
 inline double lightness(const QColor& colour)
@@ -51,4 +52,25 @@ inline QRect textArea(const QLineEdit* edit)
     return edit->style()
         ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
         .marginsRemoved(edit->textMargins());
+}
+
+// The first and last columns with ink in a box's text area, in the box's
+// coordinates; {-1, -1} where there are none.
+inline std::pair<int, int> inkedColumns(QLineEdit* box)
+{
+    const QImage image = picture(box);
+    const QRect area = textArea(box);
+    const QColor background = box->palette().color(QPalette::Base);
+    std::pair<int, int> columns{-1, -1};
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
+            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
+                if (columns.first < 0)
+                    columns.first = x;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
 }

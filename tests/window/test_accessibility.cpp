@@ -19,27 +19,6 @@ QAccessibleInterface* accessible(QWidget* widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
-// The first and last columns with ink in a box's text area, in the box's
-// coordinates; {-1, -1} where there are none.
-std::pair<int, int> inkedColumns(QLineEdit* box)
-{
-    const QImage image = picture(box);
-    const QRect area = textArea(box);
-    const QColor background = box->palette().color(QPalette::Base);
-    std::pair<int, int> columns{-1, -1};
-    for (int x = area.left(); x <= area.right(); ++x) {
-        for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
-            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
-                if (columns.first < 0)
-                    columns.first = x;
-                columns.second = x;
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
 } // namespace
 
 // What a screen reader is told about the boxes and options, read through

@@ -70,26 +70,6 @@ std::pair<int, int> highlightedColumns(QLineEdit* box)
     return columns;
 }
 
-// The first and last columns with ink in the text area.
-std::pair<int, int> inkedColumns(QLineEdit* box)
-{
-    const QImage image = picture(box);
-    const QRect area = textArea(box);
-    const QColor background = box->palette().color(QPalette::Base);
-    std::pair<int, int> columns{-1, -1};
-    for (int x = area.left(); x <= area.right(); ++x) {
-        for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
-            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
-                if (columns.first < 0)
-                    columns.first = x;
-                columns.second = x;
-                break;
-            }
-        }
-    }
-    return columns;
-}
-
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 // A principal of thirteen digits, and a total of sixteen characters.
 const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
