@@ -18,7 +18,7 @@ from picture_is_whole import Geometry, Picture
 import worked_examples
 from control_table import ControlTable
 from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
-from xsession import Xvfb, fresh_folder, wait_until
+from xsession import Xvfb, fresh_folder, report, wait_until
 
 SCHEMES = Path("/usr/share/qt6ct/colors")
 
@@ -165,9 +165,7 @@ def main():
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures.append(str(error))
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

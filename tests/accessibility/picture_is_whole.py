@@ -16,7 +16,7 @@ from control_table import ControlTable
 import worked_examples
 from screen_reader_view import (Session, argument_parser, run_in_private_session, state_names,
                                 text_of)
-from xsession import Xvfb, fresh_folder, wait_until
+from xsession import Xvfb, fresh_folder, report, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
 # sixteen characters, which a box scrolled to their end showed as smaller
@@ -311,9 +311,7 @@ def main():
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures.append(str(error))
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

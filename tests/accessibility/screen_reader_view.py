@@ -12,7 +12,7 @@ import sys
 
 import worked_examples
 from control_table import ControlTable
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, stop, wait_until
 
 
 class Session:
@@ -563,9 +563,7 @@ def main():
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import worked_examples
 from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
 from screen_reader_view import Session, argument_parser, state_names, text_of
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 UNPRIVILEGED = 65534  # nobody
 SCREEN = (800, 600)
@@ -302,9 +302,7 @@ def main():
 
     if args.inside_session:
         failures = run_cases(args)
-        for failure in failures:
-            print("FAIL: " + failure)
-        return 1 if failures else 0
+        return report(failures)
 
     privileged = drop_privileges_command()
     missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session",

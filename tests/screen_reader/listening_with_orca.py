@@ -24,7 +24,7 @@ import worked_examples
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
 from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, wait_until
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 LANG = "ja_JP.UTF-8"
 
@@ -295,9 +295,7 @@ def main():
         failures = listen(args, scratch)
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

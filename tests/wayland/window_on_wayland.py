@@ -17,7 +17,7 @@ from pathlib import Path
 import worked_examples
 from control_table import ControlTable
 from screen_reader_view import Session, argument_parser, check_prompt, check_results
-from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, stop, wait_until
+from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, report, stop, wait_until
 
 
 class Weston:
@@ -146,9 +146,7 @@ def main():
     except (LookupError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as error:
         failures = [str(error)]
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ import sys
 
 from winesession import (SKIP, UNINSTALL_KEY, environment_ready, prefix, registry_value,
                          wait_for_idle_prefix, wine)
+from xsession import report  # noqa: E402, after winesession puts it on the path
 
 # Where each mode puts things, as paths in the prefix and a registry root.
 MODES = {
@@ -85,9 +86,7 @@ def main():
         install(args.setup, args.mode, failures)
     if args.uninstall:
         uninstall(args.mode, failures)
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@ import worked_examples
 from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
                          wait_until, wine_environment)
+from xsession import report  # noqa: E402, after winesession puts it on the path
 
 PROMPT_TITLE = "入力エラー"
 
@@ -179,9 +180,7 @@ def main():
         log.close()
         wait_for_idle_prefix()
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

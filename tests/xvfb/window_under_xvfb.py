@@ -10,7 +10,7 @@ from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, stop, wait_until
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, stop, wait_until
 
 # Motif window manager hints: the bits of functions and of decorations.
 MWM_ALL = 0x01
@@ -141,9 +141,7 @@ def main():
             stop(app)
             log.close()
 
-    for failure in failures:
-        print("FAIL: " + failure)
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

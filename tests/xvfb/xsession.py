@@ -46,6 +46,13 @@ def desktop_free_environment(*also):
     return env
 
 
+def report(failures):
+    """Prints each failure for CTest's log and gives the script's exit code."""
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
 def wait_until(what, probe, timeout=15.0, interval=0.1):
     """Polls probe() until it returns something truthy; the timeout only
     stops a test that would otherwise hang."""
