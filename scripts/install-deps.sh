@@ -33,7 +33,7 @@ windows_packages=(
     qt6-base-dev  # the host tools of the cross-built Qt: moc, rcc, uic
     dpkg-dev      # apt-get source unpacks Qt's source with Debian's patches
     qt6-translations-l10n # Qt's Japanese, built into the program
-    librsvg2-bin icoutils nsis
+    icoutils nsis # the icon file and the installer
 )
 windows_test_packages=(
     wine wine64 xvfb xauth x11-utils xdotool xclip imagemagick
