@@ -26,6 +26,7 @@ test_packages=(
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
     weston qt6-wayland # the window on a headless Wayland compositor
     orca speech-dispatcher espeak-ng openbox procps # listening to the window with Orca
+    libnss-wrapper # names the user of its own that mozc and Orca run as under root
 )
 windows_packages=(
     cmake ninja-build perl python3

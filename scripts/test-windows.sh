@@ -2,7 +2,8 @@
 # Builds the Windows program, its zip and its installer (scripts/build-windows.sh)
 # and tests them under wine on a private X server: the core and window unit
 # tests built for Windows, the installer installing and uninstalling silently,
-# and the installed program used as a saver would, at 100 % and 150 %.
+# and the installed program used as a saver would, at 100 % and 150 %. A
+# skipped test fails the run, unless ZELMORAN_ALLOW_SKIPS=1 is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh windows-test
@@ -15,5 +16,9 @@ cmake --build --preset windows --parallel "$jobs"
 
 # A fresh wine prefix on a private Xvfb, shared by all the tests, and gone
 # with its server after them.
+results=$PWD/build/test-results
+mkdir -p "$results"
 python3 -B tests/wine/winesession.py run \
-    --prefix build/windows/wine --logs build/windows/wine-session -- ctest --preset windows
+    --prefix build/windows/wine --logs build/windows/wine-session -- \
+    ctest --preset windows --output-junit "$results/windows.xml"
+scripts/no-skipped-tests.py "$results/windows.xml"

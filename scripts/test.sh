@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Sets up, builds and passes every test: the suite with warnings as errors,
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# a bounded run of each fuzz target.
+# a bounded run of each fuzz target. A skipped test fails the run, unless
+# ZELMORAN_ALLOW_SKIPS=1 is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 
+results=$PWD/build/test-results
+mkdir -p "$results"
 for preset in ci asan fuzz; do
     echo "== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset"
-    ctest --preset "$preset"
+    ctest --preset "$preset" --output-junit "$results/$preset.xml"
+    scripts/no-skipped-tests.py "$results/$preset.xml"
 done

@@ -33,10 +33,11 @@ function(add_atspi_test name script)
                 --bus-launcher "${ZELMORAN_AT_SPI_BUS_LAUNCHER}"
                 --control-table ${ZELMORAN_CONTROL_TABLE} ${ARGN})
     else()
-        add_test(NAME "${name}" COMMAND ${CMAKE_COMMAND} -E echo
-            "skipped: no Python interpreter here can import pyatspi (python3-pyatspi)")
-        set_tests_properties("${name}" PROPERTIES PASS_REGULAR_EXPRESSION "^$")
+        add_test(NAME "${name}" COMMAND sh -c
+            "echo 'skipped: no Python interpreter here can import pyatspi (python3-pyatspi)'; exit 77")
     endif()
-    set_tests_properties("${name}" PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+    # Every wait inside ends on its event, with a deadline that stretches on
+    # a loaded machine; the timeout only ends a test that hangs.
+    set_tests_properties("${name}" PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
         ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility:${PROJECT_SOURCE_DIR}/tests/support;PYTHONDONTWRITEBYTECODE=1")
 endfunction()

@@ -11,7 +11,6 @@ Screenshots go into the scratch folder for people to look at.
 
 import os
 import sys
-import time
 from pathlib import Path
 
 from picture_is_whole import Geometry, Picture
@@ -74,18 +73,19 @@ class Look:
         self.window = "#%02x%02x%02x" % self.picture.commonest(0, 0, self.picture.width, 4)
 
 
-def settled(x, timeout=20.0):
-    """The window's picture once it has stopped changing."""
+def settled(x):
+    """Until two pictures of the window in a row are the same: the results
+    of a calculation drawn. Only a window whose settings stay as they are
+    is waited for so."""
     window = x.find_window("Zelmoran")
-    last = Picture(x, window).body
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        time.sleep(0.3)
-        now = Picture(x, window).body
-        if now == last:
-            return
-        last = now
-    raise TimeoutError("the window kept changing")
+    last = None
+
+    def unchanged():
+        nonlocal last
+        now, last = last, Picture(x, window).body
+        return now == last
+
+    wait_until("the window to stop changing", unchanged)
 
 
 def compare(live, started):
@@ -126,9 +126,7 @@ def main():
         return 77
 
     scratch = fresh_folder(args.scratch)
-    (scratch / "runtime").mkdir(mode=0o700)
     config = scratch / "config"
-    write_settings(config, *args.before)
     app_env = {"FONTCONFIG_FILE": args.fontconfig, "QT_SCALE_FACTOR": args.scale,
                "QT_QPA_PLATFORMTHEME": "qt6ct", "XDG_CONFIG_HOME": str(config)}
     if args.locale:
@@ -137,30 +135,45 @@ def main():
     example = worked_examples.first(args.worked_examples)
     failures = []
     try:
+        # First the window started in the new settings: what the live
+        # window is to come to.
+        write_settings(config, *args.after)
         with Xvfb(scratch) as x, \
                 Session(x, args.bus_launcher, args.app, scratch,
                         ControlTable(args.control_table), app_env) as session:
             fill(session, example)
             settled(x)
-            before = Picture(x, x.find_window("Zelmoran")).body
-            x.screenshot(x.find_window("Zelmoran"), scratch / "before.png")
-
-            write_settings(config, *args.after)
-            wait_until("qt6ct's new settings on the window",
-                       lambda: Picture(x, x.find_window("Zelmoran")).body != before,
-                       timeout=20)
-            settled(x)
-            x.screenshot(x.find_window("Zelmoran"), scratch / "after.png")
-            live = Look(session, x, scale)
-
-            session.stop_app()
-            session.start_app(scratch / "zelmoran-started.log")
-            fill(session, example)
-            settled(x)
             x.screenshot(x.find_window("Zelmoran"), scratch / "started.png")
             started = Look(session, x, scale)
+
+            session.stop_app()
+            write_settings(config, *args.before)
+            session.start_app(scratch / "zelmoran-live.log")
+            fill(session, example)
+            settled(x)
+            before = Picture(x, x.find_window("Zelmoran")).body
+            x.screenshot(x.find_window("Zelmoran"), scratch / "before.png")
+            if not compare(Look(session, x, scale), started):
+                raise RuntimeError("the window looks the same in the settings before and after")
+
+            # qt6ct sets the font and the palettes one after another, so the
+            # window passes through mixed looks on its way.
+            write_settings(config, *args.after)
+            live = None
+
+            def looks_as_started():
+                nonlocal live
+                live = Look(session, x, scale)
+                return not compare(live, started)
+
+            try:
+                wait_until("the window to look as one started in the new settings",
+                           looks_as_started)
+            except TimeoutError as error:
+                failures.append(str(error))
+                failures += compare(live, started)
+            x.screenshot(x.find_window("Zelmoran"), scratch / "after.png")
             print(f"after the switch: window {live.window}, boxes {live.boxes}")
-            failures += compare(live, started)
             print(f"screenshots in {scratch}")
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures.append(str(error))

@@ -266,7 +266,6 @@ def main():
                                       "xdotool")
 
     scratch = fresh_folder(args.scratch)
-    (scratch / "runtime").mkdir(mode=0o700)
     app_env = {"FONTCONFIG_FILE": args.fontconfig, "QT_SCALE_FACTOR": args.scale}
     if args.locale:
         app_env.update(LC_ALL=args.locale, LANGUAGE="")

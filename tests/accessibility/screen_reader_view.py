@@ -12,7 +12,8 @@ import sys
 
 import worked_examples
 from control_table import ControlTable
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, stop, wait_until
+from xsession import (SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, stop,
+                      wait_until)
 
 
 class Session:
@@ -21,7 +22,8 @@ class Session:
     an Xvfb, or a Wayland compositor. The control table says what the
     controls are heard as."""
 
-    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None):
+    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None,
+                 runtime=None):
         self.x = x
         self.table = table
         self.launcher_path = launcher
@@ -31,6 +33,10 @@ class Session:
         # Called once the bus is up, before the program starts: a screen
         # reader started there hears the window open.
         self.before_app = before_app
+        # The accessibility bus's socket goes into the runtime folder, which
+        # must have a short path; without one given, the session makes its own.
+        self.runtime = runtime
+        self._own_runtime = None if runtime else RuntimeFolder()
         self.launcher = None
         self.app = None
 
@@ -42,7 +48,9 @@ class Session:
             raise
 
     def _start(self):
-        env = self.x.environment(XDG_RUNTIME_DIR=str(self.scratch / "runtime"))
+        if self._own_runtime:
+            self.runtime = self._own_runtime.__enter__()
+        env = self.x.environment(XDG_RUNTIME_DIR=str(self.runtime))
         env.pop("AT_SPI_BUS_ADDRESS", None)
         # AT-SPI finds its bus through the display of this process, if any.
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"):
@@ -71,7 +79,7 @@ class Session:
     def start_app(self, log):
         """Starts the program, or starts it again once stop_app ended it: the
         accessibility bus stays, as AT-SPI connects to it once a process."""
-        env = self.x.environment(XDG_RUNTIME_DIR=str(self.scratch / "runtime"))
+        env = self.x.environment(XDG_RUNTIME_DIR=str(self.runtime))
         env.pop("AT_SPI_BUS_ADDRESS", None)
         env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
         self.app = subprocess.Popen([self.app_path], env=env, stdout=open(log, "wb"),
@@ -91,6 +99,8 @@ class Session:
             except ProcessLookupError:
                 pass
             stop(self.launcher)
+        if self._own_runtime and self.runtime:
+            self._own_runtime.__exit__()
 
     def _find_application(self):
         desktop = self.pyatspi.Registry.getDesktop(0)
@@ -547,7 +557,6 @@ def main():
               "tab-stop": check_tab_stop}
 
     scratch = fresh_folder(args.scratch)
-    (scratch / "runtime").mkdir(mode=0o700)
     # The locale alone decides the language: LANGUAGE would come first.
     app_env = {"LC_ALL": args.locale, "LANG": args.locale, "LANGUAGE": ""}
     try:

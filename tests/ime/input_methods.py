@@ -7,6 +7,7 @@ session, so everything left running with this test's HOME is ended by its
 process id once the test is over.
 """
 
+import glob
 import os
 import signal
 import subprocess
@@ -27,6 +28,9 @@ class InputMethod:
     # reads the keymap back only after it is unbound, so the press is lost.
     hiragana_key = None
     direct_key = None
+    # The Qt plugin that talks to the input method, and the package it comes in.
+    qt_plugin = None
+    qt_plugin_package = None
 
     def __init__(self, scratch):
         self.scratch = Path(scratch)
@@ -48,6 +52,24 @@ class InputMethod:
 
     def _log(self, name):
         return open(self.scratch / name, "wb")
+
+    @classmethod
+    def missing_packages(cls):
+        """The package of the Qt plugin, where the plugin is not installed."""
+        if cls.qt_plugin is None or glob.glob(f"/usr/lib/*/qt6/plugins/platforminputcontexts/"
+                                              f"{cls.qt_plugin}"):
+            return []
+        return [cls.qt_plugin_package]
+
+    def mode(self):
+        """"hiragana" or "direct" as the input method reports it for the
+        focused box, or None where it does not say."""
+        return None
+
+    def mode_window_shown(self, x):
+        """Whether the input method shows a window of its own on the display
+        now, as fcitx5 does for a moment when its mode changes."""
+        return False
 
 
 class Ibus(InputMethod):
@@ -107,6 +129,10 @@ class Fcitx5(InputMethod):
     # fcitx5's own switch between the keyboard and mozc, which starts in
     # hiragana mode; each new window starts with the keyboard.
     hiragana_key = direct_key = "ctrl+space"
+    qt_plugin = "libfcitx5platforminputcontextplugin.so"
+    qt_plugin_package = "fcitx5-frontend-qt6"
+    # What fcitx5-remote -n names for each mode.
+    modes = {"mozc": "hiragana", "keyboard-us": "direct"}
 
     def _start(self):
         config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"
@@ -125,6 +151,16 @@ class Fcitx5(InputMethod):
         if self.process.poll() is not None:
             raise RuntimeError(f"fcitx5 exited with {self.process.returncode}")
         return True
+
+    def mode(self):
+        current = subprocess.run(["fcitx5-remote", "-n"], capture_output=True, text=True,
+                                 timeout=20).stdout.strip()
+        return self.modes.get(current, current or "no")
+
+    def mode_window_shown(self, x):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],
+                               env=x.environment(), capture_output=True, text=True, timeout=20)
+        return bool(found.stdout.split())
 
 
 INPUT_METHODS = {method.name: method for method in (Ibus, Fcitx5)}

@@ -4,15 +4,15 @@ on does, and reads back over AT-SPI what each box holds and what the five
 results say.
 
 mozc refuses to run as root, so when started as root the test runs its
-session bus, the input method, mozc and the program as nobody; Xvfb stays
-with the caller and lets both in (-ac). Every run has a fresh HOME, because
-mozc learns which candidates were chosen and would convert differently the
-next time.
+session bus, the input method, mozc and the program as a user of its own
+(own_user.py), from a private folder under /tmp; Xvfb stays with the caller
+and lets that user in (-ac). Every run has a fresh HOME, because mozc learns
+which candidates were chosen and would convert differently the next time.
 """
 
 import os
-import subprocess
 import sys
+import time
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -20,9 +20,9 @@ import worked_examples
 from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
 from screen_reader_view import Session, argument_parser, state_names, text_of
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
+from own_user import OwnUser, run_inside
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, patience, report, wait_until
 
-UNPRIVILEGED = 65534  # nobody
 SCREEN = (800, 600)
 
 
@@ -170,30 +170,84 @@ class Typist:
         wait_until(f"the composition drawn in {what}", lambda: len(changed_columns()) > 4)
 
 
+class Probe:
+    """What settle_mode saw, for the message when it gives up."""
+
+    def __init__(self, typist, method, box):
+        self.typist = typist
+        self.method = method
+        self.box = box
+        self.last = None
+        self.mode_window = False
+
+    def __call__(self):
+        """Types a digit and Enter, and gives what was committed, erased
+        again."""
+        typist = self.typist
+        typist.send(["1", RETURN])
+        committed = wait_until("the probe digit",
+                               lambda: self.look() and (text_of(self.box) or typist.session.dialogs()))
+        if not isinstance(committed, str):
+            raise RuntimeError(f"Enter after a digit in the yen box opened a message box "
+                               f"{committed[0].name!r}")
+        typist.send([Key("BackSpace")])
+        typist.wait_text(self.box, self.box.name, "")
+        if committed not in ("1", "１"):
+            raise RuntimeError(f"the probe digit came out as {committed!r}")
+        self.last = committed
+        return committed
+
+    def look(self):
+        """Notes whether the input method shows its mode window now."""
+        self.mode_window = self.mode_window or self.method.mode_window_shown(self.typist.x)
+        return True
+
+    def reported(self):
+        mode = self.method.mode()
+        return "" if mode is None else f"; {self.method.name} reports {mode} mode"
+
+
 def settle_mode(typist, method, box, hiragana):
     """Types a probe digit and Enter, and looks at what is committed: full
-    width in hiragana mode, ASCII in direct mode. The input method's key is
-    pressed until the probe shows the wanted mode; the probe is then erased."""
+    width in hiragana mode, ASCII in direct mode. Where the probe shows the
+    other mode, the input method's key is pressed once, and the probe typed
+    again until it shows the wanted mode. fcitx5's key toggles, so it is
+    pressed again only once the input method, given time to act on the
+    first press, still reports the old mode: the press was lost."""
+    mode = "hiragana" if hiragana else "direct"
     wanted = "１" if hiragana else "1"
     key = method.hiragana_key if hiragana else method.direct_key
-    for _ in range(3):
-        typist.send(["1", RETURN])
-        probe = wait_until("the probe digit", lambda: text_of(box) or typist.session.dialogs())
-        if not isinstance(probe, str):
-            raise RuntimeError(f"Enter after a digit in the yen box opened a message box "
-                               f"{probe[0].name!r}")
-        typist.send([Key("BackSpace")])
-        typist.wait_text(box, box.name, "")
-        if probe == wanted:
-            return
-        if probe not in ("1", "１"):
-            raise RuntimeError(f"the probe digit came out as {probe!r}")
-        if key is None:
-            raise RuntimeError(f"{method.name} has no key here that switches mozc to "
-                               f"{'hiragana' if hiragana else 'direct'} mode")
+    probe = Probe(typist, method, box)
+    if probe() == wanted:
+        return
+    if key is None:
+        raise RuntimeError(f"{method.name} has no key here that switches mozc to {mode} mode")
+    started = time.monotonic()
+    deadline = started + patience(120)
+    presses = 0
+    while True:
         typist.send([Key(key)])
-    raise RuntimeError(f"{key} did not switch mozc to {'hiragana' if hiragana else 'direct'} "
-                       f"mode (is the Qt plugin for {method.name} installed?)")
+        presses += 1
+        try:
+            # Where the input method tells its mode, the probe waits for it:
+            # typed before the switch is done, it would still come out in
+            # the old mode.
+            wait_until(f"{method.name} to report {mode} mode",
+                       lambda: probe.look() and method.mode() in (None, mode))
+            wait_until(f"the probe in {mode} mode", lambda: probe() == wanted)
+            print(f"  mozc in {mode} mode after {presses} press{'es' if presses > 1 else ''} "
+                  f"of {key}, {time.monotonic() - started:.1f} s; mode window "
+                  f"{'seen' if probe.mode_window else 'not seen'}", flush=True)
+            return
+        except TimeoutError:
+            switched = method.mode() == mode
+            if switched or time.monotonic() > deadline:
+                waited = time.monotonic() - started
+                raise RuntimeError(
+                    f"{presses} presses of {key} over {waited:.1f} s did not switch mozc to "
+                    f"{mode} mode: the last probe came out as {probe.last!r}{probe.reported()}, "
+                    f"and {method.name}'s mode window "
+                    f"{'appeared' if probe.mode_window else 'never appeared'}") from None
 
 
 def run_case(case, typist, method):
@@ -273,25 +327,19 @@ def run_cases(args):
     return failures
 
 
-def drop_privileges_command():
-    if os.geteuid() != 0:
-        return []
-    return ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"]
-
-
-def fresh_home_environment(scratch, display):
-    home = scratch / "home"
+def fresh_home_environment(user, display):
+    """A HOME and a runtime folder of the user's, in its private folder."""
+    home = user.mkdir("home")
     # mozc_server exits at once when $HOME/.config is missing.
-    (home / ".config").mkdir(parents=True)
-    runtime = scratch / "runtime"
-    runtime.mkdir(mode=0o700)
+    user.mkdir("home/.config")
+    runtime = user.mkdir("runtime")
     env = {name: value for name, value in os.environ.items()
            if not name.startswith(("DBUS_", "AT_SPI_", "XDG_", "QT_", "GTK_", "WAYLAND_"))
            and name not in ("XMODIFIERS", "XAUTHORITY", "LANGUAGE", "LC_ALL")}
     env.update(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
                XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local/share"),
                XDG_RUNTIME_DIR=str(runtime), DISPLAY=display, GSETTINGS_BACKEND="memory",
-               LC_ALL="C.UTF-8", PYTHONDONTWRITEBYTECODE="1")
+               LC_ALL="C.UTF-8")
     return env, home
 
 
@@ -304,9 +352,10 @@ def main():
         failures = run_cases(args)
         return report(failures)
 
-    privileged = drop_privileges_command()
-    missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session",
-                            *INPUT_METHODS[args.im].tools, *(["setpriv"] if privileged else []))
+    method = INPUT_METHODS[args.im]
+    missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session", *method.tools,
+                            *(["setpriv"] if os.geteuid() == 0 else []))
+    missing += method.missing_packages()
     if not Path("/usr/lib/mozc/mozc_server").exists():
         missing.append("mozc_server")
     if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
@@ -316,20 +365,17 @@ def main():
         return SKIP
 
     scratch = fresh_folder(args.scratch)
-    with Xvfb(scratch, *SCREEN, open_to_local_users=bool(privileged)) as x:
-        env, home = fresh_home_environment(scratch, x.display)
-        if privileged:
-            for path in [scratch, *scratch.rglob("*")]:
-                os.chown(path, UNPRIVILEGED, UNPRIVILEGED)
-        command = [*privileged, "dbus-run-session", "--", sys.executable, __file__, *sys.argv[1:],
-                   "--inside-session"]
+    # mozc refuses to run as root: the session, the input method, mozc and
+    # the program run as the test's own user; Xvfb stays with the caller
+    # and lets that user in (-ac).
+    with OwnUser() as user, Xvfb(scratch, *SCREEN, open_to_local_users=user.switch) as x:
+        env, home = fresh_home_environment(user, x.display)
         try:
-            result = subprocess.run(command, env=env).returncode
+            return run_inside(user, __file__, sys.argv[1:], scratch, env)
         finally:
             left = end_processes_with_home(home)
             if left:
                 print("ended what the session left running: " + ", ".join(left))
-    return result
 
 
 if __name__ == "__main__":

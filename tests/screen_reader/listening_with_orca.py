@@ -23,8 +23,9 @@ from dataclasses import dataclass, field
 import worked_examples
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
-from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
+from own_user import OwnUser, nss_wrapper, run_inside
+from screen_reader_view import Session, argument_parser, text_of
+from xsession import SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 LANG = "ja_JP.UTF-8"
 
@@ -135,7 +136,7 @@ class Saver:
         else:
             self.x.run("xdotool", "key", token)
 
-    def run(self, step, timeout=10):
+    def run(self, step, timeout=30):
         self.listener.mark = len(self.speech_so_far())
         for _ in range(step.repeat):
             before = len(self.speech_so_far())
@@ -224,7 +225,7 @@ def steps(table, example):
     ]
 
 
-def listen(args, scratch):
+def listen(args, scratch, runtime):
     home = fresh_home(scratch)
     locales = scratch / "locale"
     locales.mkdir()
@@ -235,8 +236,8 @@ def listen(args, scratch):
                    LANG=LANG, LANGUAGE="ja", LOCPATH=str(locales), GSETTINGS_BACKEND="memory")
 
     failures = []
-    with Xvfb(scratch) as x, WindowManager(x, scratch), SpeechRecorder(scratch) as speech:
-        orca = Orca(x.environment(XDG_RUNTIME_DIR=str(scratch / "runtime"), **desktop,
+    with Xvfb(scratch) as x, WindowManager(x, scratch), SpeechRecorder(scratch, runtime) as speech:
+        orca = Orca(x.environment(XDG_RUNTIME_DIR=str(runtime), **desktop,
                                   **speech.environment()), home, speech, scratch)
 
         def start_orca():
@@ -247,7 +248,7 @@ def listen(args, scratch):
             table = ControlTable(args.control_table)
             example = worked_examples.first(args.worked_examples)
             with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
-                         before_app=start_orca) as session:
+                         before_app=start_orca, runtime=runtime) as session:
                 saver = Saver(x, session, Listener(speech))
                 silent = 0
                 for number, step in enumerate(steps(table, example), 1):
@@ -277,22 +278,34 @@ def main():
     args = argument_parser(worked_examples=True).parse_args()
 
     if not args.inside_session:
+        switch = os.geteuid() == 0
         missing = missing_tools("orca", "speech-dispatcher", "espeak-ng", "openbox", "xdotool",
-                                "xprop", "localedef", "import")
+                                "xprop", "localedef", "import", "Xvfb", "dbus-run-session",
+                                *(["setpriv"] if switch else []))
         if not os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic"):
             missing.append("sd_generic")
+        if not args.bus_launcher or not os.access(args.bus_launcher, os.X_OK):
+            missing.append("at-spi-bus-launcher")
+        if switch and nss_wrapper() is None:
+            missing.append("libnss-wrapper")
         if missing:
             print("skipped: not installed: " + ", ".join(missing))
             return SKIP
-        if other_orcas():
-            print("skipped: another Orca of this user is running, and Orca runs once a user")
+        # Orca runs once a user. Run as root, the test gives its Orca a user
+        # of its own; anyone else shares theirs with the Orca they may run.
+        if not switch and other_orcas():
+            print("skipped: another Orca of this user is running, Orca runs once a user, and "
+                  "only a test run as root can give its Orca a user of its own")
             return SKIP
-        return run_in_private_session(__file__, args.bus_launcher)
+        scratch = fresh_folder(args.scratch)
+        with OwnUser() as user:
+            env = dict(os.environ, HOME=str(user.mkdir("home")))
+            return run_inside(user, __file__, sys.argv[1:], scratch, env)
 
     scratch = fresh_folder(args.scratch)
-    (scratch / "runtime").mkdir(mode=0o700)
     try:
-        failures = listen(args, scratch)
+        with RuntimeFolder() as runtime:
+            failures = listen(args, scratch, runtime)
     except (LookupError, TimeoutError, RuntimeError) as error:
         failures = [str(error)]
     return report(failures)

@@ -65,11 +65,12 @@ class SpeechRecorder:
     """speech-dispatcher with one generic module that records what it is
     given to say, started before Orca so that Orca finds it at its socket."""
 
-    def __init__(self, scratch):
+    def __init__(self, scratch, runtime):
         self.scratch = Path(scratch)
         self.folder = self.scratch / "speech-dispatcher"
         self.record = self.scratch / "spoken.txt"
-        self.socket = self.folder / "speechd.sock"
+        # A socket's path holds at most 107 bytes.
+        self.socket = Path(runtime) / "speechd.sock"
         self.process = None
 
     def __enter__(self):

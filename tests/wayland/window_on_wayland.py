@@ -17,21 +17,22 @@ from pathlib import Path
 import worked_examples
 from control_table import ControlTable
 from screen_reader_view import Session, argument_parser, check_prompt, check_results
-from xsession import SKIP, desktop_free_environment, fresh_folder, missing_tools, report, stop, wait_until
+from xsession import (SKIP, RuntimeFolder, desktop_free_environment, fresh_folder, missing_tools,
+                      report, stop, wait_until)
 
 
 class Weston:
     """A headless weston of its own, with the screenshooter allowed (--debug)."""
 
-    def __init__(self, scratch, width=800, height=600):
+    def __init__(self, scratch, runtime, width=800, height=600):
         self.scratch = Path(scratch)
         self.size = (width, height)
         self.process = None
-        # weston refuses a runtime folder that is not private to its user.
-        self.runtime = self.scratch / "runtime"
-        self.runtime.mkdir(mode=0o700, exist_ok=True)
+        # Private to its user, as weston asks, with a path short enough for
+        # a socket.
+        self.runtime = runtime
         # An absolute path, so that clients find it whatever their runtime folder.
-        self.socket = self.runtime / f"wayland-zelmoran-{os.getpid()}"
+        self.socket = self.runtime / "wayland-zelmoran"
 
     def __enter__(self):
         width, height = self.size
@@ -130,8 +131,9 @@ def main():
     scratch = fresh_folder(args.scratch)
     table = ControlTable(args.control_table)
     try:
-        with Weston(scratch) as weston, Session(weston, args.bus_launcher, args.app, scratch,
-                                                table) as session:
+        with RuntimeFolder() as runtime, Weston(scratch, runtime) as weston, \
+                Session(weston, args.bus_launcher, args.app, scratch, table,
+                        runtime=runtime) as session:
             shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
             if args.check == "window":
                 failures = check_window(session, scratch / "zelmoran.log", table.client_size())

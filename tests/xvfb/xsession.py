@@ -47,23 +47,73 @@ def desktop_free_environment(*also):
 
 
 def report(failures):
-    """Prints each failure for CTest's log and gives the script's exit code."""
+    """Prints each failure for CTest's log, and the longest wait the test
+    needed, and gives the script's exit code."""
+    if SLOWEST_WAIT:
+        what, seconds = SLOWEST_WAIT
+        print(f"slowest wait: {seconds:.1f} s, for {what}")
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0
 
 
-def wait_until(what, probe, timeout=15.0, interval=0.1):
-    """Polls probe() until it returns something truthy; the timeout only
-    stops a test that would otherwise hang."""
-    deadline = time.monotonic() + timeout
+def load_per_core():
+    """The runnable processes per core over the last minute."""
+    try:
+        return os.getloadavg()[0] / (os.cpu_count() or 1)
+    except OSError:
+        return 0.0
+
+
+def patience(seconds):
+    """A deadline of `seconds` on an idle machine, stretched by how busy this
+    one is now: a wait ends when its event comes, so a long deadline costs a
+    passing test nothing and spares a loaded machine a false failure."""
+    return seconds * max(1.0, load_per_core())
+
+
+# The longest that any wait_until of this process took: (what, seconds).
+SLOWEST_WAIT = None
+
+
+def wait_until(what, probe, timeout=30.0, interval=0.1):
+    """Polls probe() until it returns something truthy, and returns that. The
+    timeout, stretched by patience(), only stops a test that would otherwise
+    hang; the error says how long it waited."""
+    global SLOWEST_WAIT
+    started = time.monotonic()
+    deadline = started + patience(timeout)
     while True:
         result = probe()
+        waited = time.monotonic() - started
         if result:
+            if SLOWEST_WAIT is None or waited > SLOWEST_WAIT[1]:
+                SLOWEST_WAIT = (what, waited)
             return result
         if time.monotonic() > deadline:
-            raise TimeoutError(f"gave up waiting for {what}")
+            raise TimeoutError(f"gave up waiting for {what} after {waited:.1f} s "
+                               f"(load {load_per_core():.1f} a core)")
         time.sleep(interval)
+
+
+class RuntimeFolder:
+    """A short private folder under /tmp for a session's sockets, its
+    XDG_RUNTIME_DIR: a socket's path holds at most 107 bytes, which the
+    path of a build folder alone may exceed. Made with mode 0700 (and given
+    to `owner`, a user id, when one is named); removed afterwards."""
+
+    def __init__(self, owner=None):
+        self.owner = owner
+        self.path = None
+
+    def __enter__(self):
+        self.path = Path(tempfile.mkdtemp(prefix="zr-", dir="/tmp"))
+        if self.owner is not None:
+            os.chown(self.path, self.owner, self.owner)
+        return self.path
+
+    def __exit__(self, *exc):
+        shutil.rmtree(self.path, ignore_errors=True)
 
 
 def stop(process, timeout=5.0):
