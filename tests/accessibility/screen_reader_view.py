@@ -465,8 +465,9 @@ def check_descriptions(session):
 
 def check_geometry(session, example):
     """Review modes find each character of a result where it is drawn: inside
-    the box, left to right, and found again at its middle. The digits an
-    ellipsis stands for are found at the ellipsis."""
+    the box, left to right with no gap, and found again at its middle. The
+    digits an ellipsis stands for are found at the ellipsis, the first one
+    after them just beside it."""
     at = session.pyatspi
     failures = []
     for values in (example.inputs, HUGE_INPUTS):
@@ -487,7 +488,11 @@ def check_geometry(session, example):
                 if (x, y, w, h) == previous:
                     continue  # behind the ellipsis
                 found = text.getOffsetAtPoint(x + w // 2, y + h // 2, at.DESKTOP_COORDS)
-                if found != offset or (previous and x < previous[0] + previous[2] - 1):
+                # Neighbours share at most the column where one glyph ends
+                # and the next begins: no overlap, and no gap where a drawn
+                # character would be found as none.
+                apart = previous and x - (previous[0] + previous[2])
+                if found != offset or (previous and not -1 <= apart <= 1):
                     failures.append(f"{name}: character {offset} at {(x, y, w, h)}, found "
                                     f"as {found} after {previous}")
                     break
