@@ -1,13 +1,13 @@
 #pragma once
 
 // Reading what a widget drew: its grabbed pixels, compared by perceived
-// lightness, and the rectangle a line edit keeps for its text.
+// lightness, and where in a box's text area ink is.
+
+#include "window/boxes/line_edit_text.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,22 +37,6 @@ inline QImage picture(QWidget* widget)
     if (image.size() != widget->size())
         image = image.scaled(widget->size());
     return image;
-}
-
-// Where a line edit draws its text: inside its frame and text margins.
-inline QRect textArea(const QLineEdit* edit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame()
-                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                           : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    return edit->style()
-        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-        .marginsRemoved(edit->textMargins());
 }
 
 // Whether a pixel of a box's picture is ink rather than the box's background.
