@@ -9,6 +9,7 @@ import os
 import signal
 import subprocess
 import sys
+from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
@@ -81,9 +82,15 @@ class Session:
         accessibility bus stays, as AT-SPI connects to it once a process."""
         env = self.x.environment(XDG_RUNTIME_DIR=str(self.runtime))
         env.pop("AT_SPI_BUS_ADDRESS", None)
+        # The program needs no name for a test's own user (own_user.py), and
+        # a build with AddressSanitizer cannot start with nss_wrapper, which
+        # loads the C library in a way the sanitizer refuses.
+        for name in ("LD_PRELOAD", "NSS_WRAPPER_PASSWD", "NSS_WRAPPER_GROUP"):
+            env.pop(name, None)
         env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
         self.app = subprocess.Popen([self.app_path], env=env, stdout=open(log, "wb"),
                                     stderr=subprocess.STDOUT)
+        self.app_log = log
         # The registry learns of the program a moment after it starts.
         self.application = wait_until("zelmoran in the AT-SPI registry", self._find_application)
         self.window = wait_until("the window with its controls", self._find_window)
@@ -103,6 +110,10 @@ class Session:
             self._own_runtime.__exit__()
 
     def _find_application(self):
+        if self.app.poll() is not None:
+            said = Path(self.app_log).read_text(errors="replace").strip().splitlines()[-5:]
+            raise RuntimeError(f"zelmoran exited with {self.app.returncode} before it showed "
+                               f"its window; it said: {' / '.join(said) or 'nothing'}")
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             candidate = desktop.getChildAtIndex(i)
