@@ -4,6 +4,7 @@
 // lightness, and where in a box's text area ink is.
 
 #include "window/boxes/line_edit_text.h"
+#include "window/colour_measures.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,17 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-// CIE L*, from 0 (black) to 100 (white): equal steps look equally apart.
-inline double lightness(const QColor& colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double y = 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-                     0.0722 * linear(colour.blueF());
-    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
-}
 
 inline double lightnessApart(const QColor& a, const QColor& b)
 {

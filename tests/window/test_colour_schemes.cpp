@@ -1,5 +1,6 @@
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
+#include "window/colour_measures.h"
 #include "window/system_colours.h"
 
 #include <QApplication>
@@ -62,21 +63,6 @@ constexpr double kVisiblyApart = 5;
 // The step between an enabled box and the shaded one, in WCAG's luminance
 // contrast: white against #bfbfbf in the light scheme is 1.84.
 constexpr double kShadeContrast = 1.5;
-
-double luminanceContrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double c) {
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    const auto [dark, light] = std::minmax(la, lb);
-    return (light + 0.05) / (dark + 0.05);
-}
 
 // qt6ct's airy, whose inactive colours are darker than its active ones.
 QPalette airy()
@@ -172,10 +158,9 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
     QCOMPARE(window, palette.color(QPalette::Window));
     QCOMPARE(box, palette.color(QPalette::Base));
     QCOMPARE(lightness(shaded) < lightness(box), shade == Shade::Darker);
-    QVERIFY2(luminanceContrast(shaded, box) >= kShadeContrast,
-             qPrintable(QStringLiteral("%1 against %2: %3")
-                            .arg(shaded.name(), box.name())
-                            .arg(luminanceContrast(shaded, box))));
+    QVERIFY2(contrast(shaded, box) >= kShadeContrast, qPrintable(QStringLiteral("%1 against %2: %3")
+                                                                     .arg(shaded.name(), box.name())
+                                                                     .arg(contrast(shaded, box))));
 
     const QColor outline = outlineColour(palette);
     QVERIFY2(lightnessApart(outline, window) >= kPlainlyApart,
@@ -267,7 +252,7 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
     const QColor enabled = insideOf(BoxId::txtMonth);
     const QColor shaded = insideOf(BoxId::txtYear);
     QCOMPARE(lightness(shaded) < lightness(enabled), shade == Shade::Darker);
-    QVERIFY2(luminanceContrast(shaded, enabled) >= kShadeContrast,
+    QVERIFY2(contrast(shaded, enabled) >= kShadeContrast,
              qPrintable(QStringLiteral("%1 against %2").arg(shaded.name(), enabled.name())));
 
     // Both option buttons: a ring apart from the window and from the disc.
