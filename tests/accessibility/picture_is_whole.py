@@ -106,14 +106,6 @@ class Picture:
                 return x
         return None
 
-    def commonest(self, left, top, right, bottom):
-        counts = {}
-        for y in range(top, bottom):
-            for x in range(left, right):
-                pixel = self.at(x, y)
-                counts[pixel] = counts.get(pixel, 0) + 1
-        return max(counts, key=counts.get)
-
 
 class Geometry:
     """AT-SPI rectangles turned into device pixels inside the window. At a
