@@ -39,5 +39,5 @@ function(add_atspi_test name script)
     # Every wait inside ends on its event, with a deadline that stretches on
     # a loaded machine; the timeout only ends a test that hangs.
     set_tests_properties("${name}" PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77
-        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/xvfb:${PROJECT_SOURCE_DIR}/tests/accessibility:${PROJECT_SOURCE_DIR}/tests/support;PYTHONDONTWRITEBYTECODE=1")
+        ENVIRONMENT "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/support;PYTHONDONTWRITEBYTECODE=1")
 endfunction()

@@ -13,10 +13,10 @@ import os
 import sys
 from pathlib import Path
 
-from picture_is_whole import Geometry, Picture
 import worked_examples
+from atspi_session import Session, argument_parser, run_in_private_session, text_of
 from control_table import ControlTable
-from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
+from picture import Geometry, Picture
 from xsession import Xvfb, fresh_folder, report, wait_until
 
 SCHEMES = Path("/usr/share/qt6ct/colors")

@@ -21,10 +21,10 @@ import unicodedata
 from dataclasses import dataclass, field
 
 import worked_examples
+from atspi_session import Session, argument_parser, text_of
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
-from screen_reader_view import Session, argument_parser, text_of
 from xsession import SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 LANG = "ja_JP.UTF-8"

@@ -15,8 +15,8 @@ import sys
 from pathlib import Path
 
 import worked_examples
+from atspi_session import Session, argument_parser, check_prompt, check_results
 from control_table import ControlTable
-from screen_reader_view import Session, argument_parser, check_prompt, check_results
 from xsession import (SKIP, RuntimeFolder, desktop_free_environment, fresh_folder, missing_tools,
                       report, stop, wait_until)
 

@@ -4,7 +4,7 @@ Each test starts its own Xvfb, which picks a free display itself
 (-displayfd), so tests can run side by side without colliding.
 
 The scripts get the same server from the command line:
-    python3 tests/xvfb/xsession.py run [--qt] -- command...
+    python3 tests/support/xsession.py run [--qt] -- command...
 runs the command with DISPLAY naming a private Xvfb, stops the server after
 it and exits with the command's status.
 """
