@@ -150,20 +150,6 @@ def check_units(session, picture, geometry, boxes):
     return failures
 
 
-def calculate(session, inputs):
-    at = session.pyatspi
-    heard = session.table.heard
-    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
-    for box, value in inputs.items():
-        session.control(heard(box), text_roles).queryEditableText().setTextContents(value)
-    last = session.control(heard("txtTTM"), text_roles)
-    before = text_of(last)
-    session.press(session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
-    wait_until("the TTM result", lambda: text_of(last) != before or session.dialogs())
-    if session.dialogs():
-        raise RuntimeError(f"a message box interrupted the calculation of {inputs}")
-
-
 def main():
     parser = argument_parser(worked_examples=True)
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
@@ -195,7 +181,7 @@ def main():
             x.screenshot(window, scratch / "empty.png")
             failures += check_labels(session, Picture(x, window), geometry)
             for calculation, inputs in CALCULATIONS.items():
-                calculate(session, inputs)
+                session.calculate(inputs)
                 x.screenshot(window, scratch / f"{calculation}.png")
                 failures += check_results(session, Picture(x, window), geometry, calculation)
             # Figures in every box beside a unit: the worked example in
@@ -203,7 +189,7 @@ def main():
             at = session.pyatspi
             heard = session.table.heard
             example = worked_examples.first(args.worked_examples)
-            calculate(session, dict(zip(example.input_boxes, example.inputs)))
+            session.calculate(example.typed)
             session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
             x.screenshot(window, scratch / "worked.png")
             failures += check_units(session, Picture(x, window), geometry,

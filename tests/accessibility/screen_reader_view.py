@@ -150,28 +150,8 @@ def check_context_menus(session, language, screenshot=None):
 
 
 # Inputs whose results are too long for their boxes: shown behind an ellipsis.
-HUGE_INPUTS = ["1e38", "0.5", "1", "12", "1"]
-
-
-def calculate(session, boxes, values):
-    """Types the values into the boxes through AT-SPI and presses 計算; the
-    failures, if any. The values must change the break-even result."""
-    heard = session.table.heard
-    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for box, value in zip(boxes, values):
-        session.control(heard(box), text).queryEditableText().setTextContents(value)
-    # The press is Qt's animated click, which lands a moment later: the
-    # break-even result written last tells when the calculation is over.
-    last = session.control(heard("txtBunki"), text)
-    before = text_of(last)
-    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    try:
-        wait_until("the break-even result",
-                   lambda: text_of(last) not in ("", before) or session.dialogs())
-    except TimeoutError as error:
-        return [str(error)]
-    return [f"a message box {box.name!r} interrupted the calculation"
-            for box in session.dialogs()]
+HUGE_INPUTS = {"txtEn": "1e38", "txtTTS": "0.5", "txtRiritsu": "1", "txtMonth": "12",
+               "txtTesu": "1"}
 
 
 def check_attribute_runs(session, example):
@@ -179,7 +159,8 @@ def check_attribute_runs(session, example):
     it. Qt's own line edit reports an empty run at each offset, and Orca then
     reads a figure without its last character."""
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    failures = calculate(session, example.input_boxes, example.inputs)
+    session.calculate(example.typed)
+    failures = []
     for name in example.input_boxes + example.result_boxes:
         box = session.control(session.table.heard(name), text).queryText()
         for offset in range(box.characterCount):
@@ -222,8 +203,8 @@ def check_geometry(session, example):
     ellipsis stands for are found at the ellipsis."""
     at = session.pyatspi
     failures = []
-    for values in (example.inputs, HUGE_INPUTS):
-        failures += calculate(session, example.input_boxes, values)
+    for inputs in (example.typed, HUGE_INPUTS):
+        session.calculate(inputs)
         for name in example.result_boxes:
             accessible = session.control(session.table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
             box = accessible.queryComponent().getExtents(at.DESKTOP_COORDS)

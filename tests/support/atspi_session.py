@@ -135,6 +135,28 @@ class Session:
             raise LookupError(f"{accessible.name!r} offers no Press action, only {names}")
         action.doAction(names.index("Press"))
 
+    def calculate(self, inputs):
+        """Types the inputs ({box: text}, by control name) over AT-SPI and
+        presses 計算; a message box instead of results is an error. Qt's Press
+        action clicks a moment later, and the results of the calculation
+        before may still stand: the calculation is over once the break-even
+        box reads something new, so the inputs must change it. Every
+        complete calculation writes that box (the TTM one only with a
+        commission), all in one go on the main thread, which also answers
+        AT-SPI: once it reads anew, so does every result."""
+        text = (self.pyatspi.ROLE_TEXT, self.pyatspi.ROLE_ENTRY)
+        for box, value in inputs.items():
+            self.control(self.table.heard(box), text).queryEditableText().setTextContents(value)
+        break_even = self.control(self.table.heard("txtBunki"), text)
+        before = text_of(break_even)
+        self.press(self.control(self.table.heard("cndSum"), (self.pyatspi.ROLE_PUSH_BUTTON,)))
+        wait_until("the break-even result",
+                   lambda: text_of(break_even) not in ("", before) or self.dialogs())
+        interrupted = [box.name for box in self.dialogs()]
+        if interrupted:
+            raise RuntimeError(f"the message box {interrupted} interrupted the calculation of "
+                               f"{inputs}")
+
     def dialogs(self):
         self.application.clear_cache()
         roles = (self.pyatspi.ROLE_ALERT, self.pyatspi.ROLE_DIALOG)
@@ -236,20 +258,12 @@ def check_prompt(session, while_open=None):
 
 
 def check_results(session, example):
-    """The example's inputs set through AT-SPI, then 計算; its last result
-    must not be empty."""
+    """The example's inputs set through AT-SPI, then 計算: every result box
+    reads the example's result."""
+    session.calculate(example.typed)
     heard = session.table.heard
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for box, value in zip(example.input_boxes, example.inputs):
-        session.control(heard(box), text).queryEditableText().setTextContents(value)
-    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    last = session.control(heard(example.result_boxes[-1]), text)
-    try:
-        wait_until("the last result", lambda: text_of(last) or session.dialogs())
-    except TimeoutError as error:
-        return [str(error)]
-    failures = [f"a message box {box.name!r} interrupted the calculation"
-                for box in session.dialogs()]
+    failures = []
     for box, value in zip(example.result_boxes, example.results):
         shown = text_of(session.control(heard(box), text))
         if shown != value:
