@@ -102,7 +102,7 @@ def compare(live, started):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--locale", default="", help="the program's locale, where fonts depend on it")
     parser.add_argument("--scale", default="1")

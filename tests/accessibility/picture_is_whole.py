@@ -151,7 +151,7 @@ def check_units(session, picture, geometry, boxes):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--scale", default="1")
     parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")

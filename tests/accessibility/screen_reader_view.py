@@ -265,7 +265,7 @@ CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descripti
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--check", choices=[*CHECKS, "context-menus"], required=True)
     parser.add_argument("--locale", default="C",
                         help="the program's locale, for the context menus: C or ja_JP.UTF-8")

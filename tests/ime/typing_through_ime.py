@@ -344,7 +344,7 @@ def fresh_home_environment(user, display):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--im", choices=INPUT_METHODS, required=True)
     args = parser.parse_args()
 

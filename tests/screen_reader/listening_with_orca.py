@@ -275,7 +275,7 @@ def listen(args, scratch, runtime):
 
 
 def main():
-    args = argument_parser(worked_examples=True).parse_args()
+    args = argument_parser().parse_args()
 
     if not args.inside_session:
         switch = os.geteuid() == 0

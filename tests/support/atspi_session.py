@@ -170,17 +170,15 @@ class Session:
         return found
 
 
-def argument_parser(worked_examples=False):
-    """The arguments add_atspi_test() gives every such script, and the
-    worked examples' file for those that type one."""
+def argument_parser():
+    """The arguments zelmoran_script_test() gives every AT-SPI script."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--bus-launcher", default="")
     parser.add_argument("--scratch", required=True)
     parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    if worked_examples:
-        parser.add_argument("--worked-examples", required=True,
-                            help="tests/support/worked_examples.json")
+    parser.add_argument("--worked-examples", required=True,
+                        help="tests/support/worked_examples.json")
     parser.add_argument("--inside-session", action="store_true")
     return parser
 

@@ -104,7 +104,7 @@ def check_window(session, log, client_size):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
     args = parser.parse_args()
