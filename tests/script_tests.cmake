@@ -25,10 +25,10 @@ endif()
 # zelmoran_script_test(<name> <script> [AT_SPI] [ARGS <argument>...]
 #                      [LABELS <label>...] [PROPERTIES <property> <value>...])
 #
-# The test <name> runs <script>, a file of the calling folder, from the
-# calling folder of the build: a .py by Python, a .sh by bash, each with ARGS
-# after it, and a .cmake by CMake, with ARGS (its -D definitions) before -P.
-# LABELS and PROPERTIES are CTest's; PROPERTIES come last and win.
+# The test <name> runs <script>, a file of the calling folder: a .py by
+# Python and a .sh by bash, each with ARGS after it, and a .cmake by CMake,
+# with ARGS (its -D definitions) before -P. LABELS and PROPERTIES are
+# CTest's; PROPERTIES come last and win.
 #
 # A Python script finds the modules the scripts share in tests/support and
 # writes no byte code into the source tree. What cannot run here it reports
