@@ -133,8 +133,15 @@ class OwnUser:
         """env, with what the user's programs need to know who they are."""
         env = dict(env)
         if self.switch:
+            # A program built with AddressSanitizer refuses to start behind a
+            # preloaded library, or with one that opens libc with deep
+            # binding, as nss_wrapper does unless told not to; with both
+            # allowed, the sanitizer works all the same.
+            sanitizer = [env.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]
             env.update(LD_PRELOAD=nss_wrapper(), NSS_WRAPPER_PASSWD=str(self.folder / "passwd"),
-                       NSS_WRAPPER_GROUP=str(self.folder / "group"))
+                       NSS_WRAPPER_GROUP=str(self.folder / "group"),
+                       NSS_WRAPPER_DISABLE_DEEPBIND="1",
+                       ASAN_OPTIONS=":".join(filter(None, sanitizer)))
         return env
 
     def mkdir(self, name, mode=0o700):
