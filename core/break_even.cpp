@@ -3,16 +3,12 @@
 #include "core/calculator_state.h"
 #include "core/number_conversions.h"
 
-#include <array>
 #include <cstdint>
 
 namespace {
 
 constexpr auto kTitle = u"入力エラー";
 constexpr auto kNotANumber = u"数字以外は入力できません。入力を確認してください";
-
-constexpr std::array kResultBoxes = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori,
-                                     BoxId::txtBunki, BoxId::txtTTM};
 
 // Interest is what is left after the 20 % tax.
 constexpr double kAfterTax = 0.8;
