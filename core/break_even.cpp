@@ -48,6 +48,38 @@ double ratePrincipal(const CalculatorState& state, const QString& rateText)
     return product;
 }
 
+// Month mode: re-read and validate the inputs, the period as months.
+void keisan1(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtMonth, state.bytMonth);
+}
+
+// Year mode: the same with the period as years.
+void keisan3(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtYear, state.bytYear);
+}
+
+// Everything after the interest: its text, the maturity total, the break-even
+// TTB and, with a commission, the break-even TTM.
+void keisan2(CalculatorState& state, CalculatorView& view)
+{
+    view.setText(BoxId::txtRisoku, formatFixed2(state.sngRisoku));
+
+    guardedStore(double{state.sngGan} + double{state.sngRisoku}, state.sngMotori);
+    view.setText(BoxId::txtMotori, formatFixed2(state.sngMotori));
+
+    guardedStore(double{state.sngEn} / double{state.sngMotori}, state.sngBunki);
+    view.setText(BoxId::txtBunki, formatFixed2(state.sngBunki));
+
+    if (view.getText(BoxId::txtTesu).isEmpty())
+        return;
+    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
+    float ttm = 0;
+    guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
+    view.setText(BoxId::txtTTM, formatFixed2(ttm));
+}
+
 void calculateSteps(CalculatorState& state, CalculatorView& view)
 {
     if (view.getText(BoxId::txtEn).isEmpty()) {
@@ -94,34 +126,6 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
 }
 
 } // namespace
-
-void keisan1(CalculatorState& state, CalculatorView& view)
-{
-    revalidate(state, view, BoxId::txtMonth, state.bytMonth);
-}
-
-void keisan3(CalculatorState& state, CalculatorView& view)
-{
-    revalidate(state, view, BoxId::txtYear, state.bytYear);
-}
-
-void keisan2(CalculatorState& state, CalculatorView& view)
-{
-    view.setText(BoxId::txtRisoku, formatFixed2(state.sngRisoku));
-
-    guardedStore(double{state.sngGan} + double{state.sngRisoku}, state.sngMotori);
-    view.setText(BoxId::txtMotori, formatFixed2(state.sngMotori));
-
-    guardedStore(double{state.sngEn} / double{state.sngMotori}, state.sngBunki);
-    view.setText(BoxId::txtBunki, formatFixed2(state.sngBunki));
-
-    if (view.getText(BoxId::txtTesu).isEmpty())
-        return;
-    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
-    float ttm = 0;
-    guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
-    view.setText(BoxId::txtTTM, formatFixed2(ttm));
-}
 
 void calculate(CalculatorState& state, CalculatorView& view)
 {
