@@ -240,6 +240,9 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("the largest single") << 3.4028235e38f << "3.402823E+38";
     QTest::newRow("the smallest plain magnitude") << 0.0001234567f << "0.0001234567";
     QTest::newRow("below 1e-4 in exponent form") << 0.00001234567f << "1.234567E-05";
+    QTest::newRow("rounding up to 1e-4 gives plain digits") << 0.000099999997f << "0.0001";
+    QTest::newRow("negative in exponent form") << -1.5e20f << "-1.5E+20";
+    QTest::newRow("the smallest subnormal in exponent form") << 1.4e-45f << "1.401298E-45";
 
     // Exact halves go away from zero, as formatFixed2 rounds them; rounding
     // to even would drop each of these. 2842183.27677 yen at a TTS of 0.5
@@ -249,6 +252,8 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
         << 5684366.5f << "5684367";
     QTest::newRow("a principal halfway between two tenths rounds up") << 555769.25f << "555769.3";
     QTest::newRow("a negative tie rounds away from zero") << -5684366.5f << "-5684367";
+    QTest::newRow("a tie carries through six nines into the leading digit")
+        << 1999999.5f << "2000000";
     QTest::newRow("an eight-digit tie rounds up in plain digits") << 10000005.0f << "10000010";
     QTest::newRow("a tie just above 1 rounds up") << 1.0078125f << "1.007813";
     QTest::newRow("a tie among the smallest plain magnitudes rounds up")
