@@ -194,9 +194,9 @@ QString formatFixed2(float value)
 QString singleToText(float value)
 {
     const double v = value == 0.0f ? 0.0 : double{value}; // no "-0"
-    // Seven significant digits of the single's exact value. Qt rounds exact
-    // halves away from zero, as formatFixed2 does, in every locale alike; the
-    // rounding decides the form, so 9999999.6 counts as 1e7.
+    // Seven significant digits of the single's exact value, exact halves
+    // away from zero as Qt rounds them for formatFixed2 too. The rounding
+    // decides the form, so 9999999.6 counts as 1e7.
     const QByteArray digits = QString::number(v, 'e', kGeneralDigits - 1).toLatin1();
     double rounded = 0;
     std::from_chars(digits.begin(), digits.end(), rounded);

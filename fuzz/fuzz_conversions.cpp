@@ -62,11 +62,11 @@ bool isExactTie(float value)
            mantissa.find_first_not_of('0', 9) == std::string_view::npos;
 }
 
-// What singleToText writes in the C locale, worked out apart from QLocale, as
-// an independent check of the rounding it leaves to QLocale: seven
-// significant digits of the exact value, rounded by the C library to the
-// nearest, and an exact half outward, away from zero; then plain digits from
-// 1e-4 up to below 1e15, an exponent outside, no trailing zeros.
+// What singleToText writes in the C locale, worked out without Qt, as an
+// independent check of the rounding it leaves to Qt: seven significant digits
+// of the exact value, rounded by the C library to the nearest, and an exact
+// half outward, away from zero; then plain digits from 1e-4 up to below 1e15,
+// an exponent outside, no trailing zeros.
 std::string expectedGeneralText(float value)
 {
     if (value == 0.0f)

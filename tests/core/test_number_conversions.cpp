@@ -233,6 +233,8 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("a hundred million yen at 0.11 in plain digits") << 909090909.0f << "909090900";
     QTest::newRow("a rounding that carries to the next power of ten") << 9999999.6f << "10000000";
     QTest::newRow("a carry through six nines into the leading digit") << 2999999.75f << "3000000";
+    QTest::newRow("a tie carried through six nines into the leading digit")
+        << 1999999.5f << "2000000";
     QTest::newRow("the largest plain magnitude") << 999999900000000.0f << "999999900000000";
     QTest::newRow("negative in plain digits") << -123456789.0f << "-123456800";
     QTest::newRow("1e15 in exponent form") << 1e15f << "1E+15";
@@ -252,8 +254,6 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
         << 5684366.5f << "5684367";
     QTest::newRow("a principal halfway between two tenths rounds up") << 555769.25f << "555769.3";
     QTest::newRow("a negative tie rounds away from zero") << -5684366.5f << "-5684367";
-    QTest::newRow("a tie carries through six nines into the leading digit")
-        << 1999999.5f << "2000000";
     QTest::newRow("an eight-digit tie rounds up in plain digits") << 10000005.0f << "10000010";
     QTest::newRow("a tie just above 1 rounds up") << 1.0078125f << "1.007813";
     QTest::newRow("a tie among the smallest plain magnitudes rounds up")
