@@ -1,28 +1,27 @@
 #include "window/calculator_window.h"
 
 #include "core/break_even.h"
-#include "window/box_accessibility.h"
+#include "core/qt_text.h"
+#include "window/accessibility.h"
+#include "window/boxes/input_box.h"
+#include "window/boxes/output_box.h"
 #include "window/control_table.h"
 #include "window/divider_line.h"
+#include "window/first_exposure.h"
 #include "window/fonts.h"
-#include "window/input_box.h"
+#include "window/label_fit.h"
 #include "window/option_button.h"
-#include "window/output_box.h"
 #include "window/program_icon.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionFrame>
-#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -31,11 +30,6 @@
 #include <vector>
 
 namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::Alignment across(Alignment alignment)
 {
@@ -99,25 +93,6 @@ constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// How far below its top a box sets the baseline of its text: where QLineEdit
-// centres the line of the box's own font in the text area, whatever size a
-// long result is shown in.
-int figuresBaseline(const QLineEdit* box)
-{
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.rect = box->rect();
-    option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    const QRect text = box->style()
-                           ->subElementRect(QStyle::SE_LineEditContents, &option, box)
-                           .marginsRemoved(box->textMargins());
-    const QFontMetrics metrics(boxFont());
-    return text.top() + (text.height() - metrics.height() + 1) / 2 + metrics.ascent();
-}
-
 // The line is a few pixels wide so that it can draw itself centred on its x.
 // Labels start where they were drawn, and are measured in fitLabels().
 QRect placement(const ControlRow& control)
@@ -132,7 +107,7 @@ QRect placement(const ControlRow& control)
 
 CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
 {
-    installBoxAccessibility();
+    installAccessibility(staticMetaObject);
     setObjectName(QStringLiteral("Zelmoran"));
     setWindowTitle(QStringLiteral("Zelmoran"));
     setFont(uiFont());
@@ -140,9 +115,6 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButt
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()
 
     buildControls();
-    describeControls(this);
-    connect(optMonth_, &QAbstractButton::toggled, this, &CalculatorWindow::keepTabStopOnChoice);
-    keepTabStopOnChoice();
     loadWindow(state_, view_);
     applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
@@ -152,26 +124,52 @@ CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButt
 void CalculatorWindow::buildControls()
 {
     std::vector<std::pair<int, QWidget*>> tabOrder;
+    std::vector<std::pair<const ControlRow*, QWidget*>> made;
     for (const ControlRow& control : controlTable()) {
         QWidget* widget = makeControl(control, this);
+        made.emplace_back(&control, widget);
         widget->setObjectName(controlName(control));
         widget->setGeometry(placement(control));
-        if (control.kind == ControlKind::Label)
-            labels_.emplace_back(&control, widget);
         if (!control.accessibleName.empty())
             widget->setAccessibleName(toQString(control.accessibleName));
         if (control.tabIndex >= 0)
             tabOrder.emplace_back(control.tabIndex, widget);
-        if (control.start == StartState::Selected)
-            static_cast<OptionButton*>(widget)->setChecked(true);
 
+        switch (control.kind) {
+        case ControlKind::Label:
+            labels_.emplace_back(&control, static_cast<QLabel*>(widget));
+            break;
+        case ControlKind::OptionButton:
+            options_.push_back(static_cast<OptionButton*>(widget));
+            options_.back()->setChecked(control.start == StartState::Selected);
+            break;
+        default:
+            break;
+        }
         if (control.command != Command::None)
             connectCommand(static_cast<QAbstractButton*>(widget), control.command);
-
         if (control.box) {
-            const BoxId box = *control.box;
-            view_.attach(box, static_cast<QLineEdit*>(widget));
-            view_.setEnabled(box, control.start != StartState::DisabledShaded);
+            const bool shaded = control.start == StartState::DisabledShaded;
+            view_.attach(*control.box, static_cast<QLineEdit*>(widget),
+                         shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
+            view_.setEnabled(*control.box, !shaded);
+        }
+    }
+    OptionButton::pair(options_.at(0), options_.at(1));
+
+    // Each box's unit is the caption of the unit label beside it. Orca leaves
+    // out a description that the name already holds, as 円 in 円建て元本: the
+    // word for unit makes sure the unit is heard. The options choose between
+    // the period boxes, and the heading over those names their group.
+    for (const auto& [control, label] : labels_) {
+        if (control->role == LabelRole::Unit) {
+            for (const BoxId box : control->beside)
+                view_.box(box)->setAccessibleDescription(QStringLiteral("単位 ") +
+                                                         toQString(control->caption));
+        } else if (control->role == LabelRole::Heading &&
+                   std::ranges::find(control->beside, BoxId::txtMonth) != control->beside.end()) {
+            for (OptionButton* option : options_)
+                option->setGroupLabel(label);
         }
     }
 
@@ -180,6 +178,9 @@ void CalculatorWindow::buildControls()
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
 
+// clicked() follows the user's choice of an option: a left click, also on the
+// option already selected, Space, or an arrow key on the other option. Other
+// mouse buttons select nothing and so switch nothing.
 void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
 {
     const auto onClick = [this, button](auto run) {
@@ -187,46 +188,28 @@ void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
     };
     switch (command) {
     case Command::None:
-        return;
+        break;
     case Command::Calculate:
         onClick([this] { calculate(state_, view_); });
-        return;
+        break;
     case Command::ClearAll:
         onClick([this] { clearAll(view_); });
-        return;
+        break;
     case Command::Exit:
         onClick([this] { exitCalculator(view_); });
-        return;
-    // clicked() follows the user's choice of an option: a left click, also on
-    // the option already selected, or Space. Other mouse buttons select
-    // nothing and so switch nothing. Arrow keys go through eventFilter().
+        break;
     case Command::Months:
-        optMonth_ = button;
         onClick([this] { switchToMonths(state_, view_); });
         break;
     case Command::Years:
-        optYear_ = button;
         onClick([this] { switchToYears(state_, view_); });
         break;
-    }
-    button->installEventFilter(this);
-}
-
-// Tab reaches the options at the one that is selected, however it was
-// chosen. Qt keeps the tab stop on whichever option last had the focus, and
-// an arrow key chooses the other without giving it the focus.
-void CalculatorWindow::keepTabStopOnChoice()
-{
-    for (QAbstractButton* option : {optMonth_, optYear_}) {
-        const Qt::FocusPolicy policy = option->focusPolicy();
-        option->setFocusPolicy(option->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
-                                                   : Qt::FocusPolicy(policy & ~Qt::TabFocus));
     }
 }
 
 // Every colour the window sets itself, from the desktop's palette as it is
-// now: its background, the outlines of the boxes and the options, and the
-// boxes' backgrounds, with the period box of the unit not in use shaded.
+// now: its background, the outlines of the boxes and the options, and each
+// box's background in the system colour it was given.
 void CalculatorWindow::applyColours()
 {
     const QScopedValueRollback guard(ownChange_, true);
@@ -234,15 +217,9 @@ void CalculatorWindow::applyColours()
     QPalette own;
     own.setColor(QPalette::Window, systemColour(SystemColour::Menu, desktop));
     setPalette(own);
-    const BoxId unused = state_.blnMonthMode ? BoxId::txtYear : BoxId::txtMonth;
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<BoxId>(i);
-        view_.box(box)->setPalette(outlinedBoxPalette(desktop));
-        view_.setBackColor(box,
-                           box == unused ? SystemColour::ScrollBar : SystemColour::WindowInterior);
-    }
-    optMonth_->setPalette(outlinedOptionPalette(desktop));
-    optYear_->setPalette(outlinedOptionPalette(desktop));
+    view_.followPalette(desktop);
+    for (OptionButton* option : options_)
+        option->setPalette(outlinedOptionPalette(desktop));
 }
 
 // A desktop that changes its scheme, its fonts or its style tells every
@@ -282,21 +259,12 @@ bool CalculatorWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// Each caption is measured as its label lays it out, at a fraction of what
-// the label's own size hint costs: where a fallback font draws some of its
-// glyphs, that font's ascent and descent make the line, not the primary's.
 void CalculatorWindow::fitLabels()
 {
     for (const auto& [control, label] : labels_) {
-        QTextLayout layout(toQString(control->caption), label->font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const CaptionLine caption{line.naturalTextWidth(), line.ascent(), line.descent()};
-        const int figures = control->role == LabelRole::Unit
-                                ? figuresBaseline(view_.box(control->beside.front()))
-                                : 0;
-        label->setGeometry(labelRect(*control, caption, figures));
+        const QLineEdit* box =
+            control->role == LabelRole::Unit ? view_.box(control->beside.front()) : nullptr;
+        label->setGeometry(fittedLabelRect(*control, label, box));
     }
     labelsFitted_ = true;
 }
@@ -309,10 +277,15 @@ void CalculatorWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (labelsFitted_)
         return;
-    if (QWindow* window = windowHandle())
-        window->installEventFilter(this);
-    else
+    if (QWindow* window = windowHandle()) {
+        // Drawn as ever, with the labels in place.
+        onFirstExposure(window, [this] {
+            if (!labelsFitted_)
+                finishFirstShow();
+        });
+    } else {
         finishFirstShow();
+    }
 }
 
 void CalculatorWindow::finishFirstShow()
@@ -320,36 +293,6 @@ void CalculatorWindow::finishFirstShow()
     fitLabels();
     // The exposure draws the window; the icons follow that first frame.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
-}
-
-bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Expose && watched == windowHandle()) {
-        watched->removeEventFilter(this);
-        if (!labelsFitted_)
-            finishFirstShow();
-        return false; // drawn as ever, with the labels in place
-    }
-    // A press on the option not chosen gives it the focus, and Qt the tab stop,
-    // even when the release lands elsewhere and chooses nothing.
-    if (event->type() == QEvent::FocusOut && (watched == optMonth_ || watched == optYear_))
-        keepTabStopOnChoice();
-    // An arrow key on one option chooses the other. Qt would choose it too,
-    // but then take the focus back to the option button, away from the period
-    // box the switch has just put it in.
-    if (event->type() == QEvent::KeyPress && (watched == optMonth_ || watched == optYear_)) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            (watched == optMonth_ ? optYear_ : optMonth_)->click();
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CalculatorWindow::centreOnScreen()

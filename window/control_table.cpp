@@ -1,7 +1,8 @@
 #include "window/control_table.h"
 
+#include "core/qt_text.h"
+
 #include <QString>
-#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -24,8 +25,7 @@ constexpr bool isButton(ControlKind kind)
 
 constexpr bool everyBoxHasOneRowOfItsKind()
 {
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<BoxId>(i);
+    for (const BoxId box : kAllBoxes) {
         const auto rows = std::ranges::count_if(
             kControls, [box](const ControlRow& row) { return row.box == box; });
         if (rows != 1)
@@ -72,7 +72,7 @@ QString controlName(const ControlRow& control)
 {
     if (control.box)
         return boxName(*control.box).toString();
-    return QString::fromUtf16(control.name.data(), static_cast<qsizetype>(control.name.size()));
+    return toQString(control.name);
 }
 
 QRect pixelRect(const ControlRow& control)
@@ -84,34 +84,4 @@ QRect pixelRect(const ControlRow& control)
 QSize pixelClientSize()
 {
     return {twipsToPixels(kClientSizeTwips.width()), twipsToPixels(kClientSizeTwips.height())};
-}
-
-// The drawn label sizes are what each caption took in the font the layout was
-// drawn with; other Japanese fonts run wider and much taller (Noto Sans CJK's
-// line is half as tall again). A label therefore keeps its left edge, or its
-// centre, and grows to the right. A heading keeps its bottom line and grows
-// upwards: the space above it is free, while the box under it may start a
-// pixel below it. A unit keeps its baseline beside the figures of its box
-// and grows both ways. One pixel more each way holds glyphs that reach past
-// the line, such as the brackets of IPA Gothic.
-QRect labelRect(const ControlRow& label, const CaptionLine& caption, int figuresBaseline)
-{
-    // IPA Gothic at scale 1, drawn close to the metrics the layout was drawn
-    // in, sets a caption's baseline this far below the caption's drawn top,
-    // and a box's figures this far below the box's top: where a unit stands
-    // there, it stands in every font.
-    constexpr int kCaptionBaseline = 9;
-    constexpr int kFiguresBaseline = 18;
-
-    const QRect drawn = pixelRect(label);
-    const int width = std::max(drawn.width(), qCeil(caption.width) + 1);
-    const int height = std::max(drawn.height(), qCeil(caption.ascent + caption.descent) + 1);
-    const int left = label.alignment == Alignment::Centre
-                         ? drawn.left() - (width - drawn.width()) / 2
-                         : drawn.left();
-    if (label.role == LabelRole::Unit) {
-        const int baseline = drawn.top() + kCaptionBaseline + figuresBaseline - kFiguresBaseline;
-        return {left, qRound(baseline - caption.ascent), width, height};
-    }
-    return {left, drawn.bottom() + 1 - height, width, height};
 }

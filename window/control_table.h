@@ -112,20 +112,6 @@ constexpr int pointsToPixels(int points)
 QString controlName(const ControlRow& control);
 QRect pixelRect(const ControlRow& control);
 
-// A caption as Qt lays it out in the font it draws with, the fallback fonts
-// that draw some of its glyphs included: its width, and how far its line
-// reaches above and below the baseline.
-struct CaptionLine
-{
-    qreal width;
-    qreal ascent;
-    qreal descent;
-};
-
-// Where a label goes once its caption is laid out. A unit also needs how far
-// below the top of its box the box sets the baseline of its figures;
-// headings do without.
-QRect labelRect(const ControlRow& label, const CaptionLine& caption, int figuresBaseline = 0);
 QSize pixelClientSize();
 
 // Every control of the window, in no particular order.

@@ -8,9 +8,10 @@
 
 ControlsView::ControlsView(QWidget* window) : window_(window) {}
 
-void ControlsView::attach(BoxId box, QLineEdit* edit)
+void ControlsView::attach(BoxId box, QLineEdit* edit, SystemColour background)
 {
     boxes_[static_cast<std::size_t>(box)] = edit;
+    backgrounds_[static_cast<std::size_t>(box)] = background;
 }
 
 QLineEdit* ControlsView::box(BoxId box) const
@@ -47,11 +48,24 @@ void ControlsView::setEnabled(BoxId id, bool enabled)
 
 void ControlsView::setBackColor(BoxId id, SystemColour colour)
 {
-    QLineEdit* edit = box(id);
-    QPalette palette = edit->palette();
-    // All groups, or a disabled box would show the style's own colour.
-    palette.setColor(QPalette::Base, systemColour(colour, QApplication::palette()));
-    edit->setPalette(palette);
+    backgrounds_[static_cast<std::size_t>(id)] = colour;
+    this->colour(id, QApplication::palette());
+}
+
+void ControlsView::followPalette(const QPalette& desktop)
+{
+    for (const BoxId box : kAllBoxes)
+        colour(box, desktop);
+}
+
+// The box's own palette: its outline, and its background in all groups, or a
+// disabled box would show the style's own colour.
+void ControlsView::colour(BoxId id, const QPalette& desktop)
+{
+    QPalette palette = outlinedBoxPalette(desktop);
+    palette.setColor(QPalette::Base,
+                     systemColour(backgrounds_[static_cast<std::size_t>(id)], desktop));
+    box(id)->setPalette(palette);
 }
 
 void ControlsView::close()

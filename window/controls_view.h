@@ -5,16 +5,20 @@
 #include <array>
 
 class QLineEdit;
+class QPalette;
 class QWidget;
 
 // The calculator's view on real widgets: box texts, focus, enabled state and
 // background act on the line edits; messages are modal boxes over the window.
+// Each box's background is remembered as the system colour it was given, so
+// that a new desktop palette gives it that colour again, as the desktop now
+// draws it.
 class ControlsView final : public CalculatorView
 {
 public:
     explicit ControlsView(QWidget* window);
 
-    void attach(BoxId box, QLineEdit* edit);
+    void attach(BoxId box, QLineEdit* edit, SystemColour background);
     QLineEdit* box(BoxId box) const;
 
     QString getText(BoxId box) const override;
@@ -25,7 +29,13 @@ public:
     void setBackColor(BoxId box, SystemColour colour) override;
     void close() override;
 
+    // Colours every box from the desktop's palette as it is now.
+    void followPalette(const QPalette& desktop);
+
 private:
+    void colour(BoxId box, const QPalette& desktop);
+
     QWidget* window_;
     std::array<QLineEdit*, kBoxCount> boxes_{};
+    std::array<SystemColour, kBoxCount> backgrounds_{};
 };

@@ -1,28 +1,19 @@
 #pragma once
 
 // Reading what a widget drew: its grabbed pixels, compared by perceived
-// lightness, and the rectangle a line edit keeps for its text.
+// lightness, and where in a box's text area ink is.
+
+#include "window/boxes/line_edit_text.h"
+#include "window/colour_measures.h"
 
 #include <QColor>
 #include <QImage>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
-
-// CIE L*, from 0 (black) to 100 (white): equal steps look equally apart.
-inline double lightness(const QColor& colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double y = 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-                     0.0722 * linear(colour.blueF());
-    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
-}
 
 inline double lightnessApart(const QColor& a, const QColor& b)
 {
@@ -38,20 +29,31 @@ inline QImage picture(QWidget* widget)
     return image;
 }
 
-// Where a line edit draws its text: inside its frame and text margins.
-inline QRect textArea(const QLineEdit* edit)
+// Whether a pixel of a box's picture is ink rather than the box's background.
+inline bool isInk(const QImage& image, QPoint at, const QColor& background)
 {
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->rect();
-    option.lineWidth = edit->hasFrame()
-                           ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit)
-                           : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    return edit->style()
-        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-        .marginsRemoved(edit->textMargins());
+    return lightnessApart(image.pixelColor(at), background) > 8;
+}
+
+// The first and last rows with ink in the given columns of a box's text area,
+// in the box's coordinates; {-1, -1} where there are none.
+inline std::pair<int, int> inkedRows(QLineEdit* box, int left, int right)
+{
+    const QImage image = picture(box);
+    const QRect area = textArea(box);
+    const QColor background = box->palette().color(QPalette::Base);
+    std::pair<int, int> rows{-1, -1};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = std::max(left, area.left()); x <= std::min(right, area.right()); ++x) {
+            if (isInk(image, {x, y}, background)) {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.second = y;
+                break;
+            }
+        }
+    }
+    return rows;
 }
 
 // The first and last columns with ink in a box's text area, in the box's
@@ -64,7 +66,7 @@ inline std::pair<int, int> inkedColumns(QLineEdit* box)
     std::pair<int, int> columns{-1, -1};
     for (int x = area.left(); x <= area.right(); ++x) {
         for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
-            if (lightnessApart(image.pixelColor(x, y), background) > 8) {
+            if (isInk(image, {x, y}, background)) {
                 if (columns.first < 0)
                     columns.first = x;
                 columns.second = x;

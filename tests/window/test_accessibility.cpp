@@ -41,6 +41,8 @@ private slots:
     void thePeriodOptionsAreLabelledByTheirHeading();
     void theWindowIsAWindow();
     void assistiveToolsStillEditTheInputBoxes();
+    void assistiveToolsEditInsideAnInput_data();
+    void assistiveToolsEditInsideAnInput();
     void tabReachesTheSelectedOptionHoweverItWasChosen_data();
     void tabReachesTheSelectedOptionHoweverItWasChosen();
 
@@ -112,26 +114,41 @@ void TestAccessibility::charactersAreFoundWhereTheyAreDrawn_data()
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<BoxId>("box");
     QTest::addColumn<bool>("elided");
+    QTest::addColumn<bool>("caretAtStart");
 
     const QStringList worked = workedExample(Unit::Months).inputs;
-    QTest::newRow("the interest in the box's font") << worked << BoxId::txtRisoku << false;
-    QTest::newRow("the break-even TTB in the box's font") << worked << BoxId::txtBunki << false;
-    QTest::newRow("a total drawn smaller") << kLongInputs << BoxId::txtMotori << false;
-    QTest::newRow("a total behind an ellipsis") << kHugeInputs << BoxId::txtMotori << true;
-    QTest::newRow("the yen principal as typed") << worked << BoxId::txtEn << false;
+    QTest::newRow("the interest in the box's font") << worked << BoxId::txtRisoku << false << false;
+    QTest::newRow("the break-even TTB in the box's font")
+        << worked << BoxId::txtBunki << false << false;
+    QTest::newRow("a total drawn smaller") << kLongInputs << BoxId::txtMotori << false << false;
+    QTest::newRow("a total behind an ellipsis") << kHugeInputs << BoxId::txtMotori << true << false;
+    QTest::newRow("the yen principal as typed") << worked << BoxId::txtEn << false << false;
+    QTest::newRow("the yen principal with the caret moved to its start")
+        << worked << BoxId::txtEn << false << true;
+    QTest::newRow("the TTS with the caret moved to its start")
+        << worked << BoxId::txtTTS << false << true;
 }
 
 // Review modes find a text by its characters' places: each on screen, left
-// to right, where the box draws it, and found again at its own middle. The
-// characters an ellipsis stands for are found at the ellipsis.
+// to right with no gap between them, where the box draws it, and found again
+// at its own middle and at the top and the bottom of its ink. The characters
+// an ellipsis stands for are found at the ellipsis, and the first one after
+// it just beside.
 void TestAccessibility::charactersAreFoundWhereTheyAreDrawn()
 {
     QFETCH(QStringList, inputs);
     QFETCH(BoxId, box);
     QFETCH(bool, elided);
+    QFETCH(bool, caretAtStart);
 
     calculate(inputs);
     QLineEdit* edit = ui_.box(box);
+    if (caretAtStart) {
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QCOMPARE(edit->cursorPosition(), 0);
+        ui_.button("cndSum")->setFocus(); // the caret stays, and draws no ink
+    }
     QAccessibleTextInterface* text = accessible(edit)->textInterface();
     const int count = text->characterCount();
     QVERIFY(count > 0);
@@ -147,8 +164,21 @@ void TestAccessibility::charactersAreFoundWhereTheyAreDrawn()
         if (elided && offset > 0 && rect == previous) {
             ++hidden; // another character behind the ellipsis
         } else {
+            // Neighbours may share the column where one glyph ends and the
+            // next begins, and no more.
             QVERIFY2(previous.isNull() || rect.left() >= previous.right() - 1, qPrintable(at));
+            QVERIFY2(previous.isNull() || rect.left() <= previous.right() + 1,
+                     qPrintable(at + QStringLiteral(": a gap after %1..%2")
+                                         .arg(previous.left())
+                                         .arg(previous.right())));
             QCOMPARE(text->offsetAtPoint(rect.center()), offset);
+            const QRect local = rect.translated(-origin);
+            const auto [top, bottom] = inkedRows(edit, local.left() + 1, local.right() - 1);
+            if (top >= 0) {
+                QCOMPARE(text->offsetAtPoint(QPoint(rect.center().x(), origin.y() + top)), offset);
+                QCOMPARE(text->offsetAtPoint(QPoint(rect.center().x(), origin.y() + bottom)),
+                         offset);
+            }
         }
         previous = rect;
     }
@@ -262,6 +292,41 @@ void TestAccessibility::assistiveToolsStillEditTheInputBoxes()
     QCOMPARE(box->text(QAccessible::Value), "1200000");
     box->textInterface()->setSelection(0, 1, 3);
     QCOMPARE(ui_.box(BoxId::txtEn)->selectedText(), "20");
+}
+
+void TestAccessibility::assistiveToolsEditInsideAnInput_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("holds");
+
+    // AT-SPI's CutText comes to the box as a delete of the same characters.
+    QTest::newRow("characters 2 to 4 deleted or cut") << "delete" << 2 << 4 << "12567";
+    QTest::newRow("characters 2 to 4 replaced by 9") << "replace" << 2 << 4 << "129567";
+    QTest::newRow("a 0 inserted at 3") << "insert" << 3 << 3 << "12304567";
+    QTest::newRow("the last character deleted") << "delete" << 6 << 7 << "123456";
+}
+
+// In the middle of a figure, where its start and its end say nothing of
+// whether an edit took the range or its length.
+void TestAccessibility::assistiveToolsEditInsideAnInput()
+{
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, holds);
+
+    ui_.box(BoxId::txtEn)->setText(QStringLiteral("1234567"));
+    QAccessibleEditableTextInterface* editing =
+        accessible(ui_.box(BoxId::txtEn))->editableTextInterface();
+    if (edit == "delete")
+        editing->deleteText(start, end);
+    else if (edit == "replace")
+        editing->replaceText(start, end, QStringLiteral("9"));
+    else
+        editing->insertText(start, QStringLiteral("0"));
+    QCOMPARE(ui_.box(BoxId::txtEn)->text(), holds);
 }
 
 void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen_data()

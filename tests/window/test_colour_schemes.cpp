@@ -1,5 +1,6 @@
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
+#include "window/colour_measures.h"
 #include "window/system_colours.h"
 
 #include <QApplication>
@@ -63,19 +64,28 @@ constexpr double kVisiblyApart = 5;
 // contrast: white against #bfbfbf in the light scheme is 1.84.
 constexpr double kShadeContrast = 1.5;
 
-double luminanceContrast(const QColor& a, const QColor& b)
+// qt6ct's airy, whose inactive colours are darker than its active ones.
+QPalette airy()
 {
-    const auto luminance = [](const QColor& colour) {
-        const auto linear = [](double c) {
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-               0.0722 * linear(colour.blueF());
+    QPalette palette = paletteOf(Scheme::Light);
+    const auto set = [&](QPalette::ColorGroup group, QColor window, QColor text, QColor base) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::Text, text);
     };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    const auto [dark, light] = std::minmax(la, lb);
-    return (light + 0.05) / (dark + 0.05);
+    set(QPalette::Active, QColor(0xff, 0xff, 0xff), QColor(0x00, 0x00, 0x00),
+        QColor(0xc8, 0xc8, 0xc8));
+    set(QPalette::Inactive, QColor(0xc8, 0xc8, 0xc8), QColor(0x32, 0x32, 0x32),
+        QColor(0x96, 0x96, 0x96));
+    return palette;
+}
+
+// How far apart two hues are, in degrees around the circle.
+int hueApart(const QColor& a, const QColor& b)
+{
+    const int apart = std::abs(a.hsvHue() - b.hsvHue()) % 360;
+    return std::min(apart, 360 - apart);
 }
 
 void addSchemeRows()
@@ -104,6 +114,9 @@ private slots:
 
     void theShadeRecedesAndOutlinesStandOut_data();
     void theShadeRecedesAndOutlinesStandOut();
+    void theShadeKeepsTheSchemesOwnHue_data();
+    void theShadeKeepsTheSchemesOwnHue();
+    void theActiveWindowIsDrawnInTheActiveColours();
     void theWindowShowsEveryBoxAndOption_data();
     void theWindowShowsEveryBoxAndOption();
     void aNewSchemeRecoloursTheWindowAsIfItStartedInIt_data();
@@ -145,10 +158,9 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
     QCOMPARE(window, palette.color(QPalette::Window));
     QCOMPARE(box, palette.color(QPalette::Base));
     QCOMPARE(lightness(shaded) < lightness(box), shade == Shade::Darker);
-    QVERIFY2(luminanceContrast(shaded, box) >= kShadeContrast,
-             qPrintable(QStringLiteral("%1 against %2: %3")
-                            .arg(shaded.name(), box.name())
-                            .arg(luminanceContrast(shaded, box))));
+    QVERIFY2(contrast(shaded, box) >= kShadeContrast, qPrintable(QStringLiteral("%1 against %2: %3")
+                                                                     .arg(shaded.name(), box.name())
+                                                                     .arg(contrast(shaded, box))));
 
     const QColor outline = outlineColour(palette);
     QVERIFY2(lightnessApart(outline, window) >= kPlainlyApart,
@@ -157,6 +169,51 @@ void TestColourSchemes::theShadeRecedesAndOutlinesStandOut()
              qPrintable(QString::number(lightnessApart(outline, box))));
     QVERIFY2(lightnessApart(outline, shaded) >= kVisiblyApart,
              qPrintable(QString::number(lightnessApart(outline, shaded))));
+}
+
+void TestColourSchemes::theShadeKeepsTheSchemesOwnHue_data()
+{
+    addSchemeRows();
+}
+
+// The shade is of the scheme: as grey as its boxes and its text, or of their
+// hue where they have one, and never of its highlight, which stands for
+// something chosen.
+void TestColourSchemes::theShadeKeepsTheSchemesOwnHue()
+{
+    QFETCH(Scheme, scheme);
+    const QPalette palette = paletteOf(scheme);
+    const QColor shaded = systemColour(SystemColour::ScrollBar, palette);
+    const QColor base = palette.color(QPalette::Base);
+    double saturation = 0;
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text})
+        saturation = std::max(saturation, palette.color(role).hsvSaturationF() + 0.0);
+    const QString seen = QStringLiteral("%1 for boxes of %2").arg(shaded.name(), base.name());
+    QVERIFY2(shaded.hsvSaturationF() <= saturation + 0.02, qPrintable(seen));
+    if (shaded.hsvSaturationF() > 0.1)
+        QVERIFY2(hueApart(shaded, base) <= 15, qPrintable(seen));
+}
+
+void TestColourSchemes::theActiveWindowIsDrawnInTheActiveColours()
+{
+    const QPalette palette = airy();
+    QApplication::setPalette(palette);
+    ui_.open();
+    QCOMPARE(QApplication::activeWindow(), ui_.window.get());
+    const QImage image = picture(ui_.window.get());
+    const auto insideOf = [&](BoxId box) {
+        return image.pixelColor(ui_.box(box)->geometry().center());
+    };
+    QCOMPARE(image.pixelColor(2, 2), palette.color(QPalette::Active, QPalette::Window));
+    QCOMPARE(insideOf(BoxId::txtMonth), palette.color(QPalette::Active, QPalette::Base));
+    // The shade too comes of the active colours alone.
+    QPalette activeOnly = palette;
+    activeOnly.setCurrentColorGroup(QPalette::Active);
+    activeOnly.setColorGroup(QPalette::Inactive, palette.windowText(), palette.button(),
+                             palette.light(), palette.dark(), palette.mid(), palette.text(),
+                             palette.brightText(), palette.base(), palette.window());
+    QCOMPARE(insideOf(BoxId::txtYear).rgb(),
+             systemColour(SystemColour::ScrollBar, activeOnly).rgb());
 }
 
 void TestColourSchemes::theWindowShowsEveryBoxAndOption_data()
@@ -195,7 +252,7 @@ void TestColourSchemes::theWindowShowsEveryBoxAndOption()
     const QColor enabled = insideOf(BoxId::txtMonth);
     const QColor shaded = insideOf(BoxId::txtYear);
     QCOMPARE(lightness(shaded) < lightness(enabled), shade == Shade::Darker);
-    QVERIFY2(luminanceContrast(shaded, enabled) >= kShadeContrast,
+    QVERIFY2(contrast(shaded, enabled) >= kShadeContrast,
              qPrintable(QStringLiteral("%1 against %2").arg(shaded.name(), enabled.name())));
 
     // Both option buttons: a ring apart from the window and from the disc.

@@ -1,7 +1,7 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
-#include "window/output_box.h"
+#include "window/boxes/output_box.h"
 
 #include <QAccessible>
 #include <QApplication>

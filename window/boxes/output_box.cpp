@@ -1,55 +1,21 @@
-#include "window/output_box.h"
+#include "window/boxes/output_box.h"
 
-#include "window/box_accessibility.h"
+#include "window/boxes/fit_text.h"
+#include "window/boxes/line_edit_text.h"
+#include "window/boxes/text_line.h"
 #include "window/control_table.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
 
 #include <algorithm>
 
-namespace {
-
-// Qt's line edit keeps this many pixels free on each side of its text.
-constexpr int kLineEditMargin = 2;
-
-int pixelSizeOf(const QFont& font)
-{
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-}
-
-// The width the line edit's own layout gives the text, the last glyph's
-// bearing included.
-int laidOutWidth(const QFont& font, const QString& text)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return qRound(line.naturalTextWidth());
-}
-
-// Whether the line edit shows the text without scrolling: it needs the
-// text's width and a pixel for the cursor. One pixel more absorbs the width
-// changing by a pixel from one scale to another.
-bool fitsIn(int room, const QFont& font, const QString& text)
-{
-    return laidOutWidth(font, text) + 2 <= room;
-}
-
-const QString kEllipsis = QStringLiteral("\u2026");
-
-} // namespace
-
 OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent), ownFont_(font())
 {
-    installBoxAccessibility();
     setReadOnly(true);
     // Out of the tab chain, yet a click still lets the user select and copy.
     setFocusPolicy(Qt::ClickFocus);
@@ -81,21 +47,6 @@ void OutputBox::resizeEvent(QResizeEvent* event)
     fitText();
 }
 
-QRect OutputBox::textLine(const QStyleOptionFrame& option) const
-{
-    return style()
-        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
-        .marginsRemoved(textMargins())
-        .adjusted(kLineEditMargin, 0, -kLineEditMargin, 0);
-}
-
-int OutputBox::textRoom() const
-{
-    QStyleOptionFrame option;
-    initStyleOption(&option);
-    return textLine(option).width();
-}
-
 void OutputBox::fitText()
 {
     if (fitting_)
@@ -113,29 +64,16 @@ void OutputBox::fitText()
         hidden_ = 0;
         return;
     }
-    const int room = textRoom();
     const int floor = std::min(pixelSizeOf(ownFont_), pointsToPixels(kResultFloorPoints));
-    QFont shown = ownFont_;
-    for (int pixels = pixelSizeOf(ownFont_); pixels > floor && !fitsIn(room, shown, whole);)
-        shown.setPixelSize(--pixels);
-    const bool elided = !fitsIn(room, shown, whole);
+    const TextFit fit = ::fitText(whole, ownFont_, textRoom(this).width(), floor);
 
-    if (shown != font())
-        setFont(shown);
-    shrunkTo_ = shown == ownFont_ ? 0 : shown.pixelSize();
-    setToolTip(shown == ownFont_ && !elided ? QString() : whole);
-
-    // How much of the text the ellipsis stands for: as little as leaves the
-    // rest room beside it.
-    qsizetype hidden = 0;
-    if (elided) {
-        hidden = whole.size();
-        while (hidden > 0 && fitsIn(room, shown, kEllipsis + whole.sliced(hidden - 1)))
-            --hidden;
-    }
-    if (elided != elided_ || hidden != hidden_) {
-        elided_ = elided;
-        hidden_ = hidden;
+    if (fit.font != font())
+        setFont(fit.font);
+    shrunkTo_ = fit.font == ownFont_ ? 0 : fit.font.pixelSize();
+    setToolTip(fit.font == ownFont_ && !fit.elided ? QString() : whole);
+    if (fit.elided != elided_ || fit.hidden != hidden_) {
+        elided_ = fit.elided;
+        hidden_ = fit.hidden;
         update();
     }
 }
@@ -184,19 +122,13 @@ void OutputBox::paintEvent(QPaintEvent* event)
 // text does that is not elided.
 ShownText OutputBox::shownText() const
 {
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect room = textLine(panel);
+    const QRect room = textRoom(this);
     const QString shown = elided_ ? kEllipsis + text().sliced(hidden_) : text();
-    QTextLayout layout(shown, font(), this);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    const TextLine line(shown, font(), this);
     const QFontMetrics rounded(font());
     const int height = std::max(rounded.boundingRect(shown).height(), rounded.height());
-    const int x = room.left() + room.width() - qRound(line.naturalTextWidth()) - 2;
-    const int y = room.top() + (room.height() - height + 1) / 2;
-    return {shown, font(), QPoint(x, y), height, elided_ ? hidden_ : 0};
+    const int x = room.left() + room.width() - line.width() - kRightAlignedTextEnd;
+    return {shown, font(), QPoint(x, lineTop(room, height)), height, elided_ ? hidden_ : 0};
 }
 
 // The tail of the text, with an ellipsis standing for the digits in front of
@@ -208,28 +140,21 @@ void OutputBox::paintElided()
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect room = textLine(panel);
     const ShownText shown = shownText();
-    const qsizetype hidden = shown.hidden;
 
     QList<QTextLayout::FormatRange> selections;
     if (hasSelectedText()) {
-        const auto shownAt = [&](qsizetype at) {
-            return at <= hidden ? (at > 0 ? 1 : 0) : at - hidden + 1;
-        };
-        const qsizetype start = selectionStart() < hidden ? 0 : shownAt(selectionStart());
+        // A selection that starts in the hidden head takes in the ellipsis.
+        const qsizetype start =
+            selectionStart() < shown.hidden ? 0 : shown.drawnPosition(selectionStart());
         QTextLayout::FormatRange range;
         range.start = static_cast<int>(start);
-        range.length = static_cast<int>(shownAt(selectionEnd()) - start);
+        range.length = static_cast<int>(shown.drawnPosition(selectionEnd()) - start);
         range.format.setBackground(palette().brush(QPalette::Highlight));
         range.format.setForeground(palette().brush(QPalette::HighlightedText));
         selections << range;
     }
 
-    QTextLayout layout(shown.text, font(), this);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
     painter.setPen(palette().color(QPalette::Text));
-    layout.draw(&painter, shown.origin, selections, room);
+    TextLine(shown.text, font(), this).draw(&painter, shown.origin, selections, textRoom(this));
 }

@@ -20,4 +20,10 @@ struct ShownText
     QRect characterRect(qsizetype offset) const;
     // The character of the whole text under the point, or -1 beside the text.
     qsizetype characterAt(QPoint point) const;
+
+    // Where a character of the whole text is drawn: its index in `text`.
+    qsizetype drawnCharacter(qsizetype offset) const;
+    // Where a caret position of the whole text falls in `text`: before the
+    // ellipsis at the start, just after it anywhere in the hidden head.
+    qsizetype drawnPosition(qsizetype position) const;
 };

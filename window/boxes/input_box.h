@@ -1,11 +1,11 @@
 #pragma once
 
-#include "window/shown_text.h"
+#include "window/boxes/shown_text.h"
 
 #include <QLineEdit>
 
 // A box the saver types into: Qt's line edit, with what a screen reader is
-// told mended (see window/box_accessibility.cpp).
+// told mended (see window/boxes/box_accessible.h).
 class InputBox final : public QLineEdit
 {
     Q_OBJECT

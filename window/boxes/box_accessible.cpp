@@ -1,16 +1,10 @@
-#include "window/box_accessibility.h"
+#include "window/boxes/box_accessible.h"
 
-#include "window/control_table.h"
-#include "window/input_box.h"
-#include "window/option_button.h"
-#include "window/output_box.h"
+#include "window/boxes/input_box.h"
+#include "window/boxes/output_box.h"
 
 #include <QAccessibleWidget>
-#include <QLabel>
 #include <QValidator>
-
-#include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -227,155 +221,13 @@ public:
     void scrollToSubstring(int, int) override {}
 };
 
-// A period option as Qt's own button interface presents it, labelled by the
-// heading of its group, from which Orca takes the group's name.
-class OptionAccessible final : public QAccessibleWidget
-{
-public:
-    explicit OptionAccessible(OptionButton* option)
-        : QAccessibleWidget(option, QAccessible::RadioButton)
-    {
-        addControllingSignal(QStringLiteral("toggled(bool)"));
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        QString text;
-        if (kind == QAccessible::Name) {
-            text = option()->accessibleName();
-            if (text.isEmpty())
-                text = option()->text();
-        }
-        return text.isEmpty() ? QAccessibleWidget::text(kind) : text;
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.checkable = true;
-        if (option()->isChecked())
-            state.checked = true;
-        if (option()->isDown())
-            state.pressed = true;
-        return state;
-    }
-
-    QRect rect() const override
-    {
-        if (!option()->isVisible())
-            return {};
-        return option()->clickRect().translated(option()->mapToGlobal(QPoint(0, 0)));
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (option()->isEnabled())
-            names << toggleAction();
-        return names << QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (!option()->isEnabled())
-            return;
-        if (action == toggleAction())
-            option()->toggle();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
-    {
-        auto relations = QAccessibleWidget::relations(match);
-        if ((match & QAccessible::Label) && option()->groupLabel()) {
-            if (QAccessibleInterface* label =
-                    QAccessible::queryAccessibleInterface(option()->groupLabel()))
-                relations.append({label, QAccessible::Label});
-        }
-        return relations;
-    }
-
-private:
-    OptionButton* option() const { return static_cast<OptionButton*>(widget()); }
-};
-
-QAccessibleInterface* accessibleFor(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("InputBox"))
-        return new InputBoxAccessible(static_cast<InputBox*>(object));
-    if (className == QLatin1String("OutputBox"))
-        return new OutputBoxAccessible(static_cast<OutputBox*>(object));
-    if (className == QLatin1String("OptionButton"))
-        return new OptionAccessible(static_cast<OptionButton*>(object));
-    // A window of its own, not a pane inside one: Orca names it by its title.
-    if (className == QLatin1String("CalculatorWindow"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-
-// Emptying a box moves its caret. When that box takes the focus next, as the
-// yen box does after 全てクリア, Orca handles the caret move first, finds the
-// box focused by then, makes it its focus silently and says nothing of the
-// focus move. A caret that moves without the keyboard focus tells a screen
-// reader nothing, so it is not told.
-void sendUpdate(QAccessibleEvent* event)
-{
-    if (event->type() == QAccessible::TextCaretMoved) {
-        const auto* widget = qobject_cast<QWidget*>(event->object());
-        if (widget && !widget->hasFocus())
-            return;
-    }
-    // Qt hands an event to the platform only while no handler is installed.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(sendUpdate);
-}
-
-template <typename Widget> Widget* child(QWidget* window, const QString& name)
-{
-    return window->findChild<Widget*>(name, Qt::FindDirectChildrenOnly);
-}
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
-void installBoxAccessibility()
+QAccessibleInterface* accessibleBox(QObject* object)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleFor);
-        QAccessible::installUpdateHandler(sendUpdate);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-// Each box's unit is the caption of the unit label beside it. Orca leaves
-// out a description that the name already holds, as 円 in 円建て元本: the
-// word for unit makes sure the unit is heard. The options choose between the
-// period boxes, and the heading over those names their group.
-void describeControls(QWidget* window)
-{
-    QLabel* periodHeading = nullptr;
-    for (const ControlRow& row : controlTable()) {
-        if (row.role == LabelRole::Unit) {
-            for (const BoxId box : row.beside)
-                child<QWidget>(window, boxName(box).toString())
-                    ->setAccessibleDescription(QStringLiteral("単位 ") + toQString(row.caption));
-        } else if (row.role == LabelRole::Heading &&
-                   std::ranges::find(row.beside, BoxId::txtMonth) != row.beside.end()) {
-            periodHeading = child<QLabel>(window, controlName(row));
-        }
-    }
-    for (const ControlRow& row : controlTable()) {
-        if (row.command == Command::Months || row.command == Command::Years)
-            child<OptionButton>(window, controlName(row))->setGroupLabel(periodHeading);
-    }
+    if (object->metaObject() == &InputBox::staticMetaObject)
+        return new InputBoxAccessible(static_cast<InputBox*>(object));
+    if (object->metaObject() == &OutputBox::staticMetaObject)
+        return new OutputBoxAccessible(static_cast<OutputBox*>(object));
+    return nullptr;
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "window/shown_text.h"
+#include "window/boxes/shown_text.h"
 
 #include <QFont>
 #include <QLineEdit>
-
-class QStyleOptionFrame;
 
 // A result box: the program writes it, the user can only select and copy.
 // Screen readers are told so, and cannot write into it either: Qt's own
@@ -41,9 +39,6 @@ protected:
 
 private:
     void fitText();
-    // Where the line edit lays its text out, and that line's width.
-    QRect textLine(const QStyleOptionFrame& option) const;
-    int textRoom() const;
     bool takesWholeNumber(QMouseEvent* event);
     void paintElided();
 
