@@ -73,7 +73,6 @@ std::pair<int, int> highlightedColumns(QLineEdit* box)
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 // A principal of thirteen digits, and a total of sixteen characters.
 const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
-const QString kEllipsis = QStringLiteral("\u2026");
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
@@ -243,7 +242,7 @@ private slots:
     void whatFollowsALongResultShowsAsEver();
     void aLongResultFitsAgainAfterAChange_data();
     void aLongResultFitsAgainAfterAChange();
-    void inputBoxesKeepTheirFontAndScroll();
+    void inputBoxesShrinkToTheFloorAndThenScroll();
 
 private:
     void calculate(const QStringList& inputs, Unit unit = Unit::Months,
@@ -500,8 +499,10 @@ void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
         << worked << BoxId::txtBunki << Gesture::Click << 0 << 0 << false << QString();
     QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
         << worked << BoxId::txtBunki << Gesture::Drag << 0 << 4 << false << "9.13";
-    QTest::newRow("109.13: a double click selects the digits it is on, as in any line edit")
-        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << false << "109";
+    QTest::newRow("109.13: a double click on its whole digits takes the whole number")
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << true << QString();
+    QTest::newRow("109.13: a double click on its decimals takes the whole number")
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 1 << 0 << true << QString();
     QTest::newRow("109.13: a drag inside selects the characters between")
         << worked << BoxId::txtBunki << Gesture::Drag << 2 << 4 << false << "9.";
     QTest::newRow("109.13: a screen reader selects the characters it names")
@@ -727,15 +728,19 @@ void TestOutputBox::aLongResultFitsAgainAfterAChange()
     QCOMPARE(box->toolTip(), QString());
 }
 
-void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
+// An input too long even at the floor keeps the caret in sight: the user is
+// typing there.
+void TestOutputBox::inputBoxesShrinkToTheFloorAndThenScroll()
 {
     const QString typed(40, u'9');
     ui_.typeInto(BoxId::txtEn, typed);
     QLineEdit* box = ui_.box(BoxId::txtEn);
     QCOMPARE(box->text(), typed);
-    QCOMPARE(box->font().pixelSize(), kBoxPixels);
+    QCOMPARE(box->font().pixelSize(), kFloorPixels);
     QCOMPARE(box->toolTip(), QString());
-    QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
+    QVERIFY(scrolls(box));
+    box->clear();
+    QCOMPARE(box->font().pixelSize(), kBoxPixels);
 }
 
 QTEST_MAIN(TestOutputBox)
