@@ -18,7 +18,7 @@ cmake --build --preset windows --parallel "$jobs"
 # with its server after them.
 results=$PWD/build/test-results
 mkdir -p "$results"
-python3 -B tests/wine/winesession.py run \
+python3 -B tests/support/winesession.py run \
     --prefix build/windows/wine --logs build/windows/wine-session -- \
     ctest --preset windows --output-junit "$results/windows.xml"
 scripts/no-skipped-tests.py "$results/windows.xml"

@@ -16,7 +16,7 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 # The rounds run on a private Xvfb, in the environment of a Qt program on xcb
 # without the desktop's size and theme: the script runs itself again on one.
 if [ "${1:-}" != --on-private-display ]; then
-    exec python3 -B "$repo/tests/xvfb/xsession.py" run --qt -- "$BASH" "$0" --on-private-display "$@"
+    exec python3 -B "$repo/tests/support/xsession.py" run --qt -- "$BASH" "$0" --on-private-display "$@"
 fi
 shift
 build=$(cd "${1:-$repo/build/ci}" && pwd)

@@ -13,10 +13,10 @@ import os
 import sys
 from pathlib import Path
 
-from picture_is_whole import Geometry, Picture
 import worked_examples
+from atspi_session import Session, argument_parser, run_in_private_session
 from control_table import ControlTable
-from screen_reader_view import Session, argument_parser, run_in_private_session, text_of
+from picture import Geometry, Picture
 from xsession import Xvfb, fresh_folder, report, wait_until
 
 SCHEMES = Path("/usr/share/qt6ct/colors")
@@ -39,15 +39,8 @@ def write_settings(config, scheme, font):
 def fill(session, example):
     """The worked example, typed and calculated, and the focus on a button so
     that no caret blinks in one picture and not in the other."""
-    at = session.pyatspi
-    heard = session.table.heard
-    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
-    for box, value in zip(example.input_boxes, example.inputs):
-        session.control(heard(box), text_roles).queryEditableText().setTextContents(value)
-    calculate = session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,))
-    session.press(calculate)
-    last = session.control(heard("txtTTM"), text_roles)
-    wait_until("the TTM result", lambda: text_of(last))
+    session.calculate(example.typed)
+    calculate = session.control(session.table.heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,))
     calculate.queryComponent().grabFocus()
 
 
@@ -109,7 +102,7 @@ def compare(live, started):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--locale", default="", help="the program's locale, where fonts depend on it")
     parser.add_argument("--scale", default="1")

@@ -8,14 +8,13 @@ the check needs no knowledge of how the window sizes its labels. Screenshots
 go into the scratch folder for people to look at.
 """
 
-import re
-import subprocess
 import sys
 
-from control_table import ControlTable
 import worked_examples
-from screen_reader_view import (Session, argument_parser, run_in_private_session, state_names,
-                                text_of)
+from atspi_session import (Session, argument_parser, run_in_private_session, state_names,
+                           text_of)
+from control_table import ControlTable
+from picture import Geometry, Picture
 from xsession import Xvfb, fresh_folder, report, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
@@ -27,10 +26,6 @@ CALCULATIONS = {
     "huge": {"txtEn": "1e38", "txtTTS": "0.5", "txtRiritsu": "1", "txtMonth": "12",
              "txtTesu": "1"},
 }
-
-# How far apart two channels must be to count as ink on a background.
-INK = 64
-
 
 # Where IPA Gothic at scale 1 sets each unit beside its box, measured once
 # from its picture and kept here as an independent check: how many pixels
@@ -56,89 +51,6 @@ UNITS = {
 # any scale: a label moves by whole logical pixels, two of the picture's at
 # scale 2, and the feet of characters differ by a pixel from font to font.
 UNIT_SLACK = 1
-
-
-class Picture:
-    """The window's pixels, from ImageMagick's import as a binary PPM."""
-
-    def __init__(self, x, window):
-        data = subprocess.run(["import", "-window", window, "ppm:-"], env=x.environment(),
-                              capture_output=True, timeout=20, check=True).stdout
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-        self.width, self.height = int(header.group(1)), int(header.group(2))
-        self.deep = int(header.group(3)) >= 256
-        self.body = data[header.end():]
-
-    def at(self, x, y):
-        size = 6 if self.deep else 3
-        offset = (y * self.width + x) * size
-        raw = self.body[offset:offset + size]
-        return tuple(raw[1::2]) if self.deep else tuple(raw)
-
-    def ink(self, x, y, background):
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            return False
-        return max(abs(a - b) for a, b in zip(self.at(x, y), background)) > INK
-
-    def ink_in_row(self, y, left, right, background):
-        return any(self.ink(x, y, background) for x in range(left, right))
-
-    def ink_in_column(self, x, top, bottom, background):
-        return any(self.ink(x, y, background) for y in range(top, bottom))
-
-    def commonest(self, left, top, right, bottom):
-        counts = {}
-        for y in range(top, bottom):
-            for x in range(left, right):
-                pixel = self.at(x, y)
-                counts[pixel] = counts.get(pixel, 0) + 1
-        return max(counts, key=counts.get)
-
-    def last_ink_row(self, left, top, right, bottom, background):
-        for y in range(bottom - 1, top - 1, -1):
-            if self.ink_in_row(y, left, right, background):
-                return y
-        return None
-
-    def last_ink_column(self, left, top, right, bottom, background):
-        for x in range(right - 1, left - 1, -1):
-            if self.ink_in_column(x, top, bottom, background):
-                return x
-        return None
-
-    def commonest(self, left, top, right, bottom):
-        counts = {}
-        for y in range(top, bottom):
-            for x in range(left, right):
-                pixel = self.at(x, y)
-                counts[pixel] = counts.get(pixel, 0) + 1
-        return max(counts, key=counts.get)
-
-
-class Geometry:
-    """AT-SPI rectangles turned into device pixels inside the window. At a
-    fractional scale a widget's edge falls inside a device pixel, and half a
-    row of a whole glyph is cut by its neighbour's clip: the picture is
-    checked at whole scales, the size hints at every scale."""
-
-    def __init__(self, session, scale):
-        self.coords = session.pyatspi.DESKTOP_COORDS
-        wx, wy, _, _ = session.window.queryComponent().getExtents(self.coords)
-        self.origin = (wx, wy)
-        # Qt reports device-independent pixels; the picture has device ones.
-        self.scale = scale
-
-    def of(self, accessible):
-        ax, ay, aw, ah = accessible.queryComponent().getExtents(self.coords)
-        x, y, s = ax - self.origin[0], ay - self.origin[1], self.scale
-        left, top = to_device(x * s), to_device(y * s)
-        # Edges, not sizes, are rounded, as Qt rounds them.
-        return (left, top, to_device((x + aw) * s) - left, to_device((y + ah) * s) - top)
-
-
-def to_device(value):
-    """Halves round up, as Qt rounds them (Python's round() goes to even)."""
-    return int(value + 0.5)
 
 
 def check_labels(session, picture, geometry):
@@ -238,22 +150,8 @@ def check_units(session, picture, geometry, boxes):
     return failures
 
 
-def calculate(session, inputs):
-    at = session.pyatspi
-    heard = session.table.heard
-    text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
-    for box, value in inputs.items():
-        session.control(heard(box), text_roles).queryEditableText().setTextContents(value)
-    last = session.control(heard("txtTTM"), text_roles)
-    before = text_of(last)
-    session.press(session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
-    wait_until("the TTM result", lambda: text_of(last) != before or session.dialogs())
-    if session.dialogs():
-        raise RuntimeError(f"a message box interrupted the calculation of {inputs}")
-
-
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--fontconfig", required=True, help="a FONTCONFIG_FILE")
     parser.add_argument("--scale", default="1")
     parser.add_argument("--scheme", default="", help="a folder holding a kdeglobals")
@@ -283,7 +181,7 @@ def main():
             x.screenshot(window, scratch / "empty.png")
             failures += check_labels(session, Picture(x, window), geometry)
             for calculation, inputs in CALCULATIONS.items():
-                calculate(session, inputs)
+                session.calculate(inputs)
                 x.screenshot(window, scratch / f"{calculation}.png")
                 failures += check_results(session, Picture(x, window), geometry, calculation)
             # Figures in every box beside a unit: the worked example in
@@ -291,7 +189,7 @@ def main():
             at = session.pyatspi
             heard = session.table.heard
             example = worked_examples.first(args.worked_examples)
-            calculate(session, dict(zip(example.input_boxes, example.inputs)))
+            session.calculate(example.typed)
             session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
             x.screenshot(window, scratch / "worked.png")
             failures += check_units(session, Picture(x, window), geometry,

@@ -4,222 +4,13 @@ Runs inside a private D-Bus session with its own accessibility bus and its
 own Xvfb, starts the built program, and checks one thing chosen by --check.
 """
 
-import argparse
-import os
-import signal
-import subprocess
 import sys
-from pathlib import Path
 
 import worked_examples
+from atspi_session import (Session, argument_parser, check_prompt, check_results,
+                           describe_tree, run_in_private_session, state_names, text_of)
 from control_table import ControlTable
-from xsession import (SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, stop,
-                      wait_until)
-
-
-class Session:
-    """The accessibility bus, the program, and the program as AT-SPI sees it.
-    The display is anything with an environment(**extra) for its clients:
-    an Xvfb, or a Wayland compositor. The control table says what the
-    controls are heard as."""
-
-    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None,
-                 runtime=None):
-        self.x = x
-        self.table = table
-        self.launcher_path = launcher
-        self.app_path = app
-        self.scratch = scratch
-        self.app_env = app_env or {}
-        # Called once the bus is up, before the program starts: a screen
-        # reader started there hears the window open.
-        self.before_app = before_app
-        # The accessibility bus's socket goes into the runtime folder, which
-        # must have a short path; without one given, the session makes its own.
-        self.runtime = runtime
-        self._own_runtime = None if runtime else RuntimeFolder()
-        self.launcher = None
-        self.app = None
-
-    def __enter__(self):
-        try:
-            return self._start()
-        except BaseException:
-            self.__exit__()
-            raise
-
-    def _start(self):
-        if self._own_runtime:
-            self.runtime = self._own_runtime.__enter__()
-        env = self.x.environment(XDG_RUNTIME_DIR=str(self.runtime))
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        # AT-SPI finds its bus through the display of this process, if any.
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"):
-            if name in env:
-                os.environ[name] = env[name]
-            else:
-                os.environ.pop(name, None)
-        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-
-        # Its own process group, so that the bus daemon and the registry it
-        # starts end with it.
-        self.launcher = subprocess.Popen(
-            [self.launcher_path, "--launch-immediately"], env=env, start_new_session=True,
-            stdout=open(self.scratch / "bus-launcher.log", "wb"), stderr=subprocess.STDOUT)
-        # The bus must be up before the program starts, or Qt finds no bridge.
-        wait_until("the accessibility bus", accessibility_bus_address)
-
-        import pyatspi
-
-        self.pyatspi = pyatspi
-        if self.before_app:
-            self.before_app()
-        self.start_app(self.scratch / "zelmoran.log")
-        return self
-
-    def start_app(self, log):
-        """Starts the program, or starts it again once stop_app ended it: the
-        accessibility bus stays, as AT-SPI connects to it once a process."""
-        env = self.x.environment(XDG_RUNTIME_DIR=str(self.runtime))
-        env.pop("AT_SPI_BUS_ADDRESS", None)
-        # The program needs no name for a test's own user (own_user.py), and
-        # a build with AddressSanitizer cannot start with nss_wrapper, which
-        # loads the C library in a way the sanitizer refuses.
-        for name in ("LD_PRELOAD", "NSS_WRAPPER_PASSWD", "NSS_WRAPPER_GROUP"):
-            env.pop(name, None)
-        env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
-        self.app = subprocess.Popen([self.app_path], env=env, stdout=open(log, "wb"),
-                                    stderr=subprocess.STDOUT)
-        self.app_log = log
-        # The registry learns of the program a moment after it starts.
-        self.application = wait_until("zelmoran in the AT-SPI registry", self._find_application)
-        self.window = wait_until("the window with its controls", self._find_window)
-
-    def stop_app(self):
-        stop(self.app)
-
-    def __exit__(self, *exc):
-        self.stop_app()
-        if self.launcher is not None:
-            try:
-                os.killpg(self.launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            stop(self.launcher)
-        if self._own_runtime and self.runtime:
-            self._own_runtime.__exit__()
-
-    def _find_application(self):
-        if self.app.poll() is not None:
-            said = Path(self.app_log).read_text(errors="replace").strip().splitlines()[-5:]
-            raise RuntimeError(f"zelmoran exited with {self.app.returncode} before it showed "
-                               f"its window; it said: {' / '.join(said) or 'nothing'}")
-        desktop = self.pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            candidate = desktop.getChildAtIndex(i)
-            if candidate is not None and candidate.get_process_id() == self.app.pid:
-                return candidate
-        return None
-
-    def _find_window(self):
-        self.application.clear_cache()
-        expected = len(self.table.names("input", "output", "command", "option"))
-        for top in self.application:
-            if top is not None and top.name == "Zelmoran" and top.childCount >= expected:
-                return top
-        return None
-
-    def controls(self):
-        """Each child of the window as (name, role, child)."""
-        self.window.clear_cache()
-        return [(child.name, child.getRole(), child) for child in self.window]
-
-    def control(self, name, roles):
-        found = [child for n, role, child in self.controls() if n == name and role in roles]
-        if len(found) != 1:
-            raise LookupError(f"{len(found)} controls named {name!r} with a role in "
-                              f"{[self.pyatspi.Atspi.role_get_name(role) for role in roles]}")
-        return found[0]
-
-    def press(self, accessible):
-        action = accessible.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        if "Press" not in names:
-            raise LookupError(f"{accessible.name!r} offers no Press action, only {names}")
-        action.doAction(names.index("Press"))
-
-    def dialogs(self):
-        self.application.clear_cache()
-        roles = (self.pyatspi.ROLE_ALERT, self.pyatspi.ROLE_DIALOG)
-        found = []
-        for top in self.application:
-            try:
-                if top is not None and top.getRole() in roles:
-                    found.append(top)
-            except Exception:  # a window closing as we look: it is gone
-                continue
-        return found
-
-
-def argument_parser(worked_examples=False):
-    """The arguments add_atspi_test() gives every such script, and the
-    worked examples' file for those that type one."""
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--bus-launcher", default="")
-    parser.add_argument("--scratch", required=True)
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    if worked_examples:
-        parser.add_argument("--worked-examples", required=True,
-                            help="tests/support/worked_examples.json")
-    parser.add_argument("--inside-session", action="store_true")
-    return parser
-
-
-def run_in_private_session(script, bus_launcher, *tools):
-    """Runs the script again inside its own D-Bus session, so that no
-    desktop's screen reader or other test sees this program; skipped where a
-    tool it needs is missing."""
-    missing = missing_tools("Xvfb", "dbus-run-session", *tools)
-    if not bus_launcher or not os.access(bus_launcher, os.X_OK):
-        missing.append("at-spi-bus-launcher")
-    if missing:
-        print("skipped: not installed: " + ", ".join(missing))
-        return SKIP
-    return subprocess.run(["dbus-run-session", "--", sys.executable, script,
-                           *sys.argv[1:], "--inside-session"]).returncode
-
-
-def accessibility_bus_address():
-    from gi.repository import Gio, GLib
-
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 5000, None)
-    if not owned.unpack()[0]:
-        return None
-    reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
-                          GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 5000, None)
-    return reply.unpack()[0]
-
-
-def text_of(accessible):
-    return accessible.queryText().getText(0, -1)
-
-
-def state_names(accessible):
-    accessible.clear_cache()
-    return {state.value_nick for state in accessible.getState().getStates()}
-
-
-def describe_tree(accessible, depth=0):
-    lines = [f"{'  ' * depth}{accessible.getRoleName()} {accessible.name!r} "
-             f"{sorted(state_names(accessible))}"]
-    for child in accessible:
-        if child is not None:
-            lines += describe_tree(child, depth + 1)
-    return lines
+from xsession import Xvfb, fresh_folder, report, wait_until
 
 
 def check_tree(session):
@@ -286,55 +77,6 @@ def check_read_only(session):
     return failures
 
 
-def check_prompt(session, while_open=None):
-    at = session.pyatspi
-    session.press(session.control(session.table.heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
-    box = wait_until("a message box after 計算", session.dialogs)[0]
-    print("\n".join(describe_tree(box)))
-    if while_open:
-        while_open()
-
-    failures = []
-    if box.name != "入力エラー":
-        failures.append(f"the message box is announced as {box.name!r}, not '入力エラー'")
-    labels = [a.name for a in descendants(box) if a.getRole() == at.ROLE_LABEL]
-    prompt = "円建て元本の値を入力してください"
-    if prompt not in labels:
-        failures.append(f"no label of the message box reads {prompt!r}; labels: {labels}")
-    buttons = [a for a in descendants(box) if a.getRole() == at.ROLE_PUSH_BUTTON]
-    if len(buttons) != 1:
-        failures.append(f"the message box has {len(buttons)} buttons, not one")
-    else:
-        session.press(buttons[0])
-        wait_until("the message box to close", lambda: not session.dialogs())
-    return failures
-
-
-def check_results(session, example):
-    """The example's inputs set through AT-SPI, then 計算; its last result
-    must not be empty."""
-    heard = session.table.heard
-    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for box, value in zip(example.input_boxes, example.inputs):
-        session.control(heard(box), text).queryEditableText().setTextContents(value)
-    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    last = session.control(heard(example.result_boxes[-1]), text)
-    try:
-        wait_until("the last result", lambda: text_of(last) or session.dialogs())
-    except TimeoutError as error:
-        return [str(error)]
-    failures = [f"a message box {box.name!r} interrupted the calculation"
-                for box in session.dialogs()]
-    for box, value in zip(example.result_boxes, example.results):
-        shown = text_of(session.control(heard(box), text))
-        if shown != value:
-            failures.append(f"{heard(box)!r} reads {shown!r}, not {value!r}")
-    return failures
-
-
-# Qt's own edit menu of a box, as a screen reader hears it in each language,
-# the shortcuts aside. Written out here on purpose, to check the program
-# against what Qt's catalogue says rather than against itself.
 CONTEXT_MENUS = {
     "ja": {"円建て元本": ["元に戻す(U)", "やり直す(R)", "切り取り(T)", "コピー(C)", "貼り付け(P)",
                      "削除", "すべてを選択"],
@@ -408,28 +150,8 @@ def check_context_menus(session, language, screenshot=None):
 
 
 # Inputs whose results are too long for their boxes: shown behind an ellipsis.
-HUGE_INPUTS = ["1e38", "0.5", "1", "12", "1"]
-
-
-def calculate(session, boxes, values):
-    """Types the values into the boxes through AT-SPI and presses 計算; the
-    failures, if any. The values must change the break-even result."""
-    heard = session.table.heard
-    text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    for box, value in zip(boxes, values):
-        session.control(heard(box), text).queryEditableText().setTextContents(value)
-    # The press is Qt's animated click, which lands a moment later: the
-    # break-even result written last tells when the calculation is over.
-    last = session.control(heard("txtBunki"), text)
-    before = text_of(last)
-    session.press(session.control(heard("cndSum"), (session.pyatspi.ROLE_PUSH_BUTTON,)))
-    try:
-        wait_until("the break-even result",
-                   lambda: text_of(last) not in ("", before) or session.dialogs())
-    except TimeoutError as error:
-        return [str(error)]
-    return [f"a message box {box.name!r} interrupted the calculation"
-            for box in session.dialogs()]
+HUGE_INPUTS = {"txtEn": "1e38", "txtTTS": "0.5", "txtRiritsu": "1", "txtMonth": "12",
+               "txtTesu": "1"}
 
 
 def check_attribute_runs(session, example):
@@ -437,7 +159,8 @@ def check_attribute_runs(session, example):
     it. Qt's own line edit reports an empty run at each offset, and Orca then
     reads a figure without its last character."""
     text = (session.pyatspi.ROLE_TEXT, session.pyatspi.ROLE_ENTRY)
-    failures = calculate(session, example.input_boxes, example.inputs)
+    session.calculate(example.typed)
+    failures = []
     for name in example.input_boxes + example.result_boxes:
         box = session.control(session.table.heard(name), text).queryText()
         for offset in range(box.characterCount):
@@ -481,8 +204,8 @@ def check_geometry(session, example):
     after them just beside it."""
     at = session.pyatspi
     failures = []
-    for values in (example.inputs, HUGE_INPUTS):
-        failures += calculate(session, example.input_boxes, values)
+    for inputs in (example.typed, HUGE_INPUTS):
+        session.calculate(inputs)
         for name in example.result_boxes:
             accessible = session.control(session.table.heard(name), (at.ROLE_TEXT, at.ROLE_ENTRY))
             box = accessible.queryComponent().getExtents(at.DESKTOP_COORDS)
@@ -542,19 +265,12 @@ def check_tab_stop(session):
     return failures
 
 
-def descendants(accessible):
-    for child in accessible:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
 CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descriptions", "geometry",
           "tab-stop")
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--check", choices=[*CHECKS, "context-menus"], required=True)
     parser.add_argument("--locale", default="C",
                         help="the program's locale, for the context menus: C or ja_JP.UTF-8")

@@ -17,9 +17,9 @@ from dataclasses import dataclass
 from pathlib import Path
 
 import worked_examples
+from atspi_session import Session, argument_parser, state_names, text_of
 from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
-from screen_reader_view import Session, argument_parser, state_names, text_of
 from own_user import OwnUser, run_inside
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, patience, report, wait_until
 
@@ -344,7 +344,7 @@ def fresh_home_environment(user, display):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--im", choices=INPUT_METHODS, required=True)
     args = parser.parse_args()
 

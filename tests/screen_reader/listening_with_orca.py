@@ -21,10 +21,10 @@ import unicodedata
 from dataclasses import dataclass, field
 
 import worked_examples
+from atspi_session import Session, argument_parser, text_of
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
-from screen_reader_view import Session, argument_parser, text_of
 from xsession import SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 LANG = "ja_JP.UTF-8"
@@ -275,7 +275,7 @@ def listen(args, scratch, runtime):
 
 
 def main():
-    args = argument_parser(worked_examples=True).parse_args()
+    args = argument_parser().parse_args()
 
     if not args.inside_session:
         switch = os.geteuid() == 0

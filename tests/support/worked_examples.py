@@ -17,6 +17,11 @@ class WorkedExample:
     input_boxes: list  # where each input is typed, by control name
     result_boxes: list  # where each result shows
 
+    @property
+    def typed(self):
+        """Each input box, by control name, with what is typed into it."""
+        return dict(zip(self.input_boxes, self.inputs))
+
 
 def load(path):
     data = json.loads(Path(path).read_text(encoding="utf-8"))

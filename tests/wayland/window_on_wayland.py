@@ -15,10 +15,10 @@ import sys
 from pathlib import Path
 
 import worked_examples
+from atspi_session import Session, argument_parser, check_prompt, check_results
 from control_table import ControlTable
-from screen_reader_view import Session, argument_parser, check_prompt, check_results
 from xsession import (SKIP, RuntimeFolder, desktop_free_environment, fresh_folder, missing_tools,
-                      report, stop, wait_until)
+                      report, start_daemon, stop, wait_until)
 
 
 class Weston:
@@ -39,23 +39,15 @@ class Weston:
         env = dict(os.environ, XDG_RUNTIME_DIR=str(self.runtime))
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        self.process = subprocess.Popen(
+        log = self.scratch / "weston.log"
+        self.process = start_daemon(
+            "weston's socket",
             ["weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
              f"--socket={self.socket.name}", f"--width={width}", f"--height={height}",
-             "--idle-time=0", "--no-config", f"--log={self.scratch / 'weston.log'}"],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-        try:
-            wait_until("weston's socket", self._listening)
-        except BaseException:
-            stop(self.process)
-            raise
+             "--idle-time=0", "--no-config", f"--log={log}"],
+            self.socket.exists, log, env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.STDOUT)
         return self
-
-    def _listening(self):
-        if self.process.poll() is not None:
-            log = (self.scratch / "weston.log").read_text(errors="replace")
-            raise RuntimeError(f"weston exited with {self.process.returncode}:\n{log}")
-        return self.socket.exists()
 
     def __exit__(self, *exc):
         stop(self.process)
@@ -112,7 +104,7 @@ def check_window(session, log, client_size):
 
 
 def main():
-    parser = argument_parser(worked_examples=True)
+    parser = argument_parser()
     parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
     args = parser.parse_args()

@@ -8,7 +8,7 @@ import sys
 
 from winesession import (SKIP, UNINSTALL_KEY, environment_ready, prefix, registry_value,
                          wait_for_idle_prefix, wine)
-from xsession import report  # noqa: E402, after winesession puts it on the path
+from xsession import report
 
 # Where each mode puts things, as paths in the prefix and a registry root.
 MODES = {

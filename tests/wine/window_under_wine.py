@@ -13,7 +13,7 @@ import worked_examples
 from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
                          wait_until, wine_environment)
-from xsession import report  # noqa: E402, after winesession puts it on the path
+from xsession import report
 
 PROMPT_TITLE = "入力エラー"
 

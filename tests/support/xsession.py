@@ -4,7 +4,7 @@ Each test starts its own Xvfb, which picks a free display itself
 (-displayfd), so tests can run side by side without colliding.
 
 The scripts get the same server from the command line:
-    python3 tests/xvfb/xsession.py run [--qt] -- command...
+    python3 tests/support/xsession.py run [--qt] -- command...
 runs the command with DISPLAY naming a private Xvfb, stops the server after
 it and exits with the command's status.
 """
@@ -125,6 +125,33 @@ def stop(process, timeout=5.0):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
+
+
+def start_daemon(what, command, ready, log, **popen):
+    """Starts a daemon and returns its process once ready() holds, waiting
+    for `what`. Its output goes into the file `log`, unless popen (taken as
+    subprocess.Popen takes it) sends it elsewhere, for a daemon that writes
+    that log itself. A daemon that exits first is an error that shows the
+    log; one that is never ready is stopped."""
+    if "stdout" in popen:
+        process = subprocess.Popen(command, **popen)
+    else:
+        with open(log, "wb") as output:
+            process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT, **popen)
+
+    def probe():
+        if process.poll() is not None:
+            text = Path(log).read_text(errors="replace") if Path(log).is_file() else ""
+            raise RuntimeError(f"{Path(command[0]).name} exited with {process.returncode}; "
+                               f"{log}:\n{text}")
+        return ready()
+
+    try:
+        wait_until(what, probe)
+    except BaseException:
+        stop(process)
+        raise
+    return process
 
 
 class Xvfb:

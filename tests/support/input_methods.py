@@ -14,7 +14,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from xsession import stop, wait_until
+from xsession import start_daemon, stop, wait_until
 
 class InputMethod:
     """One input method daemon; a context manager."""
@@ -50,9 +50,6 @@ class InputMethod:
     def __exit__(self, *exc):
         stop(self.process)
 
-    def _log(self, name):
-        return open(self.scratch / name, "wb")
-
     @classmethod
     def missing_packages(cls):
         """The package of the Qt plugin, where the plugin is not installed."""
@@ -83,19 +80,14 @@ class Ibus(InputMethod):
 
     def _start(self):
         # No panel, emoji picker or dconf: the test needs the engine alone.
-        self.process = subprocess.Popen(
-            ["ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--replace"],
-            stdout=self._log("ibus-daemon.log"), stderr=subprocess.STDOUT)
         sockets = Path(os.environ["XDG_CONFIG_HOME"]) / "ibus" / "bus"
-        wait_until("the ibus socket", lambda: self._alive() and any(sockets.glob("*")))
+        self.process = start_daemon(
+            "the ibus socket",
+            ["ibus-daemon", "--panel=disable", "--emoji-extension=disable", "--replace"],
+            lambda: any(sockets.glob("*")), self.scratch / "ibus-daemon.log")
         # ibus 1.5.27 exits with 1 here even when the engine is set, so the
         # engine is asked for until it is the one in use.
         wait_until("ibus to use mozc-jp", self._use_mozc)
-
-    def _alive(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"ibus-daemon exited with {self.process.returncode}")
-        return True
 
     def _use_mozc(self):
         subprocess.run(["ibus", "engine", "mozc-jp"], capture_output=True, timeout=20)
@@ -138,19 +130,13 @@ class Fcitx5(InputMethod):
         config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"
         config.mkdir(parents=True, exist_ok=True)
         (config / "profile").write_text(FCITX5_PROFILE)
-        self.process = subprocess.Popen(["fcitx5", "-D"], stdout=self._log("fcitx5.log"),
-                                        stderr=subprocess.STDOUT)
         # fcitx5-remote would have the bus start a second fcitx5 if asked
         # before the first owns its name, so it is asked only after.
-        wait_until("fcitx5 on the session bus", lambda: self._alive() and name_has_owner(
-            "org.fcitx.Fcitx5"))
+        self.process = start_daemon("fcitx5 on the session bus", ["fcitx5", "-D"],
+                                    lambda: name_has_owner("org.fcitx.Fcitx5"),
+                                    self.scratch / "fcitx5.log")
         wait_until("fcitx5-remote to answer", lambda: subprocess.run(
             ["fcitx5-remote"], capture_output=True, timeout=20).returncode == 0)
-
-    def _alive(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"fcitx5 exited with {self.process.returncode}")
-        return True
 
     def mode(self):
         current = subprocess.run(["fcitx5-remote", "-n"], capture_output=True, text=True,

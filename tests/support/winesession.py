@@ -2,7 +2,7 @@
 share, and what the tests do with them.
 
 scripts/test-windows.sh runs the tests through
-    python3 tests/wine/winesession.py run --prefix DIR --logs DIR -- command...
+    python3 tests/support/winesession.py run --prefix DIR --logs DIR -- command...
 which makes a fresh prefix on a private Xvfb, runs the command with
 WINEPREFIX and DISPLAY naming them, and then stops both."""
 
@@ -15,8 +15,7 @@ import sys
 import time
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "xvfb"))
-from xsession import SKIP, Xvfb, fresh_folder, run_command, wait_until  # noqa: E402
+from xsession import SKIP, Xvfb, fresh_folder, run_command, wait_until
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
 

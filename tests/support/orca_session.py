@@ -13,7 +13,7 @@ import signal
 import subprocess
 from pathlib import Path
 
-from xsession import stop, wait_until
+from xsession import start_daemon, stop, wait_until
 
 # Orca's settings: the desktop layout, whose flat review is on the keypad;
 # no echo of typed keys, characters or words, so that what is heard is what
@@ -80,24 +80,14 @@ class SpeechRecorder:
         (self.folder / "modules" / "recorder.conf").write_text(
             MODULE_CONF.replace("{record}", str(self.record)).replace("{delimiter}", "\x1f"))
         self.record.write_text("")
-        self.process = subprocess.Popen(
+        self.process = start_daemon(
+            "speech-dispatcher's socket",
             ["speech-dispatcher", "--run-single", "--timeout", "0",
              "--config-dir", str(self.folder), "--module-dir", "/usr/lib/speech-dispatcher-modules",
              "--socket-path", str(self.socket), "--pid-file", str(self.folder / "pid"),
              "--log-dir", str(self.folder / "logs")],
-            stdout=open(self.folder / "output.log", "wb"), stderr=subprocess.STDOUT)
-        try:
-            wait_until("speech-dispatcher's socket", self._listening)
-        except BaseException:
-            stop(self.process)
-            raise
+            self.socket.exists, self.folder / "output.log")
         return self
-
-    def _listening(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"speech-dispatcher exited with {self.process.returncode}; see "
-                               f"{self.folder / 'logs'}")
-        return self.socket.exists()
 
     def __exit__(self, *exc):
         stop(self.process)
@@ -119,19 +109,12 @@ class WindowManager:
         self.process = None
 
     def __enter__(self):
-        self.process = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.x.environment(),
-            stdout=open(self.scratch / "openbox.log", "wb"), stderr=subprocess.STDOUT)
-        try:
-            wait_until("the window manager", self._managing)
-        except BaseException:
-            stop(self.process)
-            raise
+        self.process = start_daemon("the window manager", ["openbox", "--sm-disable"],
+                                    self._managing, self.scratch / "openbox.log",
+                                    env=self.x.environment())
         return self
 
     def _managing(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"openbox exited with {self.process.returncode}")
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                              env=self.x.environment(), capture_output=True, text=True).stdout
         return "window id" in out
