@@ -243,6 +243,9 @@ private slots:
     void aLongResultFitsAgainAfterAChange_data();
     void aLongResultFitsAgainAfterAChange();
     void inputBoxesShrinkToTheFloorAndThenScroll();
+    void aDoubleClickTakesTheFigureWholeInEveryBox_data();
+    void aDoubleClickTakesTheFigureWholeInEveryBox();
+    void aTripleClickStillTakesTheWholeText();
 
 private:
     void calculate(const QStringList& inputs, Unit unit = Unit::Months,
@@ -741,6 +744,60 @@ void TestOutputBox::inputBoxesShrinkToTheFloorAndThenScroll()
     QVERIFY(scrolls(box));
     box->clear();
     QCOMPARE(box->font().pixelSize(), kBoxPixels);
+}
+
+void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox_data()
+{
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<QString>("typed"); // empty: the worked example's result
+    QTest::addColumn<int>("fromEnd");   // where the double click lands
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("the foreign principal, near its end")
+        << BoxId::txtGan << QString() << 1 << "9090.91";
+    QTest::newRow("the foreign principal, near its start")
+        << BoxId::txtGan << QString() << 6 << "9090.91";
+    QTest::newRow("the total, on its decimals") << BoxId::txtMotori << QString() << 1 << "9163.64";
+    QTest::newRow("a grouped yen principal typed in")
+        << BoxId::txtEn << "1,000,000" << 2 << "1,000,000";
+    QTest::newRow("a rate with its percent sign, on the decimals")
+        << BoxId::txtRiritsu << "0.5%" << 2 << "0.5";
+    QTest::newRow("a negative commission") << BoxId::txtTesu << "-1.5" << 1 << "-1.5";
+}
+
+// A saver who double-clicks to copy a figure gets all of it, in the result
+// boxes and in the boxes they typed into.
+void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox()
+{
+    QFETCH(BoxId, box);
+    QFETCH(QString, typed);
+    QFETCH(int, fromEnd);
+    QFETCH(QString, taken);
+
+    if (typed.isEmpty())
+        calculate(workedExample(Unit::Months).inputs);
+    else
+        ui_.typeInto(box, typed);
+    QLineEdit* edit = ui_.box(box);
+    edit->repaint();
+    QTest::mouseDClick(edit, Qt::LeftButton, {},
+                       pointBefore(edit, int(edit->text().size()) - fromEnd));
+    QCOMPARE(edit->selectedText(), taken);
+    QGuiApplication::clipboard()->clear();
+    edit->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), taken);
+}
+
+void TestOutputBox::aTripleClickStillTakesTheWholeText()
+{
+    QLineEdit* edit = ui_.box(BoxId::txtMonth);
+    edit->setText(QStringLiteral("12ヶ月")); // as pasted
+    edit->repaint();
+    const QPoint at = pointBefore(edit, 1);
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit->selectedText(), "12");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit->selectedText(), "12ヶ月");
 }
 
 QTEST_MAIN(TestOutputBox)

@@ -13,7 +13,7 @@ bool isDigit(QChar c)
 // full width, or the user's locale's own (a narrow blank in French).
 bool joinsDigits(QChar c)
 {
-    static const QString joiners =
+    const QString joiners =
         QStringLiteral(".,．，") + QLocale().decimalPoint() + QLocale().groupSeparator();
     return joiners.contains(c);
 }
