@@ -4,6 +4,7 @@
 #include "window/accessibility.h"
 #include "window/boxes/input_box.h"
 #include "window/boxes/output_box.h"
+#include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/divider_line.h"
 #include "window/first_exposure.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -76,11 +76,8 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
     case ControlKind::InputBox:
     case ControlKind::OutputBox:
         return makeBox(control, parent);
-    case ControlKind::CommandButton: {
-        auto* button = new QPushButton(toQString(control.caption), parent);
-        button->setAutoDefault(false); // Enter in a box presses nothing
-        return button;
-    }
+    case ControlKind::CommandButton:
+        return new CommandButton(toQString(control.caption), parent);
     case ControlKind::OptionButton:
         return new OptionButton(parent);
     case ControlKind::Label:

@@ -59,6 +59,8 @@ private slots:
     void tabWalksTheInputsAndButtons_data();
     void tabWalksTheInputsAndButtons();
     void enterAndEscapePressNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void outputBoxesRefuseTypingButAllowCopying();
     void contextMenusSpeakTheUsersLanguage_data();
     void contextMenusSpeakTheUsersLanguage();
@@ -239,6 +241,43 @@ void TestCalculatorWindow::enterAndEscapePressNothing()
     QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
     QCOMPARE(ui_.messages->takeMessages(), QStringList{});
     QVERIFY(ui_.window->isVisible());
+}
+
+void TestCalculatorWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    for (const char* button : {"cndSum", "Command1", "cmdEnd"}) {
+        QTest::addRow("Return on %s", button)
+            << button << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::addRow("the keypad's Enter on %s", button)
+            << button << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::addRow("Space on %s", button) << button << Qt::Key_Space << Qt::KeyboardModifiers();
+    }
+}
+
+// Enter does what Space does on the button with the focus, as a saver who
+// comes from Windows or a GTK program expects.
+void TestCalculatorWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    ui_.enter(workedExample(Unit::Months).inputs, Unit::Months);
+    QAbstractButton* pressed = ui_.button(qPrintable(button));
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, key, modifiers);
+    if (button == "cndSum") {
+        QCOMPARE(resultTexts(), workedExample(Unit::Months).results);
+    } else if (button == "Command1") {
+        QCOMPARE(ui_.box(BoxId::txtEn)->text(), QString());
+        QCOMPARE(ui_.focusName(), "txtEn");
+    } else {
+        QVERIFY(!ui_.window->isVisible());
+    }
 }
 
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
