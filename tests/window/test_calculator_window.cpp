@@ -41,6 +41,16 @@ void keyOn(WindowFixture& ui, const char* option, Qt::Key key)
     QTest::keyClick(button, key);
 }
 
+// An assistive tool's action on an option button, as AT-SPI's action
+// interface and UI Automation reach it.
+void actionOn(WindowFixture& ui, const char* option, const QString& action)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(ui.button(option));
+    QVERIFY(accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(action));
+    accessible->actionInterface()->doAction(action);
+}
+
 } // namespace
 
 class TestCalculatorWindow : public QObject
@@ -388,6 +398,21 @@ void TestCalculatorWindow::periodSwitchFollowsTheChosenOption_data()
         << true << "txtMonth" << "";
     QTest::newRow("Space on the selected ヶ月")
         << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Space); }}
+        << true << "txtMonth" << "12";
+    QTest::newRow("a screen reader's Toggle on 年")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optYear", QAccessibleActionInterface::toggleAction());
+           }}
+        << false << "txtYear" << "";
+    QTest::newRow("a screen reader's Press on 年")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optYear", QAccessibleActionInterface::pressAction());
+           }}
+        << false << "txtYear" << "";
+    QTest::newRow("a screen reader's Toggle on the chosen ヶ月 chooses it again")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optMonth", QAccessibleActionInterface::toggleAction());
+           }}
         << true << "txtMonth" << "12";
     // clang-format on
 }
