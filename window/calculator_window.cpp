@@ -12,6 +12,7 @@
 #include "window/label_fit.h"
 #include "window/option_button.h"
 #include "window/program_icon.h"
+#include "window/results_pane.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
@@ -157,6 +158,13 @@ void CalculatorWindow::buildControls()
         }
     }
     OptionButton::pair(options_.at(0), options_.at(1));
+
+    std::vector<QLineEdit*> results;
+    for (int i = 0; i < kBoxCount; ++i) {
+        if (isOutputBox(static_cast<BoxId>(i)))
+            results.push_back(view_.box(static_cast<BoxId>(i)));
+    }
+    new ResultsPane(this, std::move(results), view_.box(BoxId::txtEn));
 
     // Each box's unit is the caption of the unit label beside it. Orca leaves
     // out a description that the name already holds, as 円 in 円建て元本: the

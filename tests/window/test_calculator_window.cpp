@@ -72,6 +72,11 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void outputBoxesRefuseTypingButAllowCopying();
+    void f6ReachesTheResultsAndGoesBack_data();
+    void f6ReachesTheResultsAndGoesBack();
+    void theKeysInTheResultsStayAmongThoseWithFigures_data();
+    void theKeysInTheResultsStayAmongThoseWithFigures();
+    void f6OnAnEmptyWindowStillReachesTheResults();
     void contextMenusSpeakTheUsersLanguage_data();
     void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
@@ -288,6 +293,98 @@ void TestCalculatorWindow::enterPressesTheFocusedButton()
     } else {
         QVERIFY(!ui_.window->isVisible());
     }
+}
+
+void TestCalculatorWindow::f6ReachesTheResultsAndGoesBack_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::KeyboardModifiers>("there");
+    QTest::addColumn<Qt::Key>("back");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("F6 from the TTS box, F6 back") << "txtTTS" << none << Qt::Key_F6;
+    QTest::newRow("Shift+F6 from the commission box, Escape back")
+        << "txtTesu" << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::Key_Escape;
+    QTest::newRow("F6 from 計算, F6 back") << "cndSum" << none << Qt::Key_F6;
+    QTest::newRow("F6 from the chosen option, Escape back") << "optMonth" << none << Qt::Key_Escape;
+}
+
+// A saver on the keyboard alone reaches the results to copy one, and comes
+// back to where they were.
+void TestCalculatorWindow::f6ReachesTheResultsAndGoesBack()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::KeyboardModifiers, there);
+    QFETCH(Qt::Key, back);
+
+    const WorkedExample& example = workedExample(Unit::Months);
+    ui_.enter(example.inputs, example.unit);
+    ui_.click("cndSum");
+    QWidget* start = ui_.window->findChild<QWidget*>(from);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_F6, there);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QLineEdit* principal = ui_.box(BoxId::txtGan);
+    QCOMPARE(principal->selectedText(), example.results[0]);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), example.results[0]);
+
+    QTest::keyClick(principal, back);
+    QCOMPARE(ui_.focusName(), from);
+}
+
+void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures_data()
+{
+    QTest::addColumn<QString>("commission");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("visits");
+
+    const QStringList all = {"txtRisoku", "txtMotori", "txtBunki", "txtTTM", "txtGan"};
+    const QStringList noTTM = {"txtRisoku", "txtMotori", "txtBunki", "txtGan", "txtRisoku"};
+    const QStringList backwards = {"txtTTM", "txtBunki", "txtMotori", "txtRisoku", "txtGan"};
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Tab goes round the five") << "1" << Qt::Key_Tab << none << all;
+    QTest::newRow("Down goes round the five") << "1" << Qt::Key_Down << none << all;
+    QTest::newRow("Shift+Tab goes round backwards")
+        << "1" << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
+    QTest::newRow("Up goes round backwards") << "1" << Qt::Key_Up << none << backwards;
+    QTest::newRow("Tab passes over the empty TTM") << "" << Qt::Key_Tab << none << noTTM;
+}
+
+void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures()
+{
+    QFETCH(QString, commission);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, visits);
+
+    QStringList inputs = workedExample(Unit::Months).inputs;
+    inputs.last() = commission;
+    ui_.enter(inputs, Unit::Months);
+    ui_.click("cndSum");
+    QTest::keyClick(ui_.window->focusWidget(), Qt::Key_F6);
+    QStringList visited;
+    for (qsizetype i = 0; i < visits.size(); ++i) {
+        QWidget* focus = ui_.window->focusWidget();
+        QTest::keyClick(focus, key, modifiers);
+        visited << ui_.focusName();
+        const auto* result = qobject_cast<QLineEdit*>(ui_.window->focusWidget());
+        QVERIFY(result);
+        QCOMPARE(result->selectedText(), result->text()); // for copying whole
+    }
+    QCOMPARE(visited, visits);
+}
+
+void TestCalculatorWindow::f6OnAnEmptyWindowStillReachesTheResults()
+{
+    QTest::keyClick(ui_.box(BoxId::txtEn), Qt::Key_F6);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QTest::keyClick(ui_.box(BoxId::txtGan), Qt::Key_Tab);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QTest::keyClick(ui_.box(BoxId::txtGan), Qt::Key_F6);
+    QCOMPARE(ui_.focusName(), "txtEn");
 }
 
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
