@@ -299,16 +299,28 @@ void CalculatorWindow::showEvent(QShowEvent* event)
 
 void CalculatorWindow::finishFirstShow()
 {
+    if (centred_)
+        centreOnScreen();
     fitLabels();
     // The exposure draws the window; the icons follow that first frame.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
 }
 
+// The window, frame and title bar included, in the middle of the part of the
+// screen that panels and docks leave free; where it does not fit, its frame
+// starts at that part's top-left corner, so that the title bar, by which the
+// window is moved, is on the screen. The frame's size is known once the
+// window is first drawn: until then it counts as none, and the window is
+// placed again then.
 void CalculatorWindow::centreOnScreen()
 {
+    centred_ = true;
     const QScreen* target = screen();
     if (!target)
         return;
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry()));
+    const QRect area = target->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
+    move(std::max(outer.left(), area.left()), std::max(outer.top(), area.top()));
 }
