@@ -3,16 +3,12 @@
 #include "core/calculator_state.h"
 #include "core/number_conversions.h"
 
-#include <array>
 #include <cstdint>
 
 namespace {
 
 constexpr auto kTitle = u"入力エラー";
 constexpr auto kNotANumber = u"数字以外は入力できません。入力を確認してください";
-
-constexpr std::array kResultBoxes = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori,
-                                     BoxId::txtBunki, BoxId::txtTTM};
 
 // Interest is what is left after the 20 % tax.
 constexpr double kAfterTax = 0.8;
@@ -50,6 +46,38 @@ double ratePrincipal(const CalculatorState& state, const QString& rateText)
     double product = 0;
     guardedStore(toDouble(rateText) * double{state.sngGan}, product);
     return product;
+}
+
+// Month mode: re-read and validate the inputs, the period as months.
+void keisan1(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtMonth, state.bytMonth);
+}
+
+// Year mode: the same with the period as years.
+void keisan3(CalculatorState& state, CalculatorView& view)
+{
+    revalidate(state, view, BoxId::txtYear, state.bytYear);
+}
+
+// Everything after the interest: its text, the maturity total, the break-even
+// TTB and, with a commission, the break-even TTM.
+void keisan2(CalculatorState& state, CalculatorView& view)
+{
+    view.setText(BoxId::txtRisoku, formatFixed2(state.sngRisoku));
+
+    guardedStore(double{state.sngGan} + double{state.sngRisoku}, state.sngMotori);
+    view.setText(BoxId::txtMotori, formatFixed2(state.sngMotori));
+
+    guardedStore(double{state.sngEn} / double{state.sngMotori}, state.sngBunki);
+    view.setText(BoxId::txtBunki, formatFixed2(state.sngBunki));
+
+    if (view.getText(BoxId::txtTesu).isEmpty())
+        return;
+    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
+    float ttm = 0;
+    guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
+    view.setText(BoxId::txtTTM, formatFixed2(ttm));
 }
 
 void calculateSteps(CalculatorState& state, CalculatorView& view)
@@ -98,34 +126,6 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
 }
 
 } // namespace
-
-void keisan1(CalculatorState& state, CalculatorView& view)
-{
-    revalidate(state, view, BoxId::txtMonth, state.bytMonth);
-}
-
-void keisan3(CalculatorState& state, CalculatorView& view)
-{
-    revalidate(state, view, BoxId::txtYear, state.bytYear);
-}
-
-void keisan2(CalculatorState& state, CalculatorView& view)
-{
-    view.setText(BoxId::txtRisoku, formatFixed2(state.sngRisoku));
-
-    guardedStore(double{state.sngGan} + double{state.sngRisoku}, state.sngMotori);
-    view.setText(BoxId::txtMotori, formatFixed2(state.sngMotori));
-
-    guardedStore(double{state.sngEn} / double{state.sngMotori}, state.sngBunki);
-    view.setText(BoxId::txtBunki, formatFixed2(state.sngBunki));
-
-    if (view.getText(BoxId::txtTesu).isEmpty())
-        return;
-    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
-    float ttm = 0;
-    guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
-    view.setText(BoxId::txtTTM, formatFixed2(ttm));
-}
 
 void calculate(CalculatorState& state, CalculatorView& view)
 {

@@ -11,12 +11,3 @@ class CalculatorView;
 // a prompt naming what to enter; any bad number or impossible arithmetic stops
 // it with one general message. Results written before a stop stay on screen.
 void calculate(CalculatorState& state, CalculatorView& view);
-
-// Steps of calculate(), which alone calls them; they throw ConversionFailure.
-// Month mode: re-read and validate the inputs, the period as months.
-void keisan1(CalculatorState& state, CalculatorView& view);
-// Year mode: the same with the period as years.
-void keisan3(CalculatorState& state, CalculatorView& view);
-// Everything after the interest: its text, the maturity total, the break-even
-// TTB and, with a commission, the break-even TTM.
-void keisan2(CalculatorState& state, CalculatorView& view);

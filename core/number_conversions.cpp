@@ -2,12 +2,10 @@
 
 #include <QLocale>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -19,8 +17,8 @@ constexpr double kSingleOverflow = 0x1.ffffffp+127;
 // 1e-4 up to below 1e15 (a principal in won or rupiah reaches 1e8 and more,
 // and reads better without an exponent), in exponent form outside.
 constexpr int kGeneralDigits = 7;
-constexpr int kPlainFromExponent = -4;
-constexpr int kPlainBelowExponent = 15;
+constexpr double kPlainFrom = 1e-4;
+constexpr double kPlainBelow = 1e15;
 
 // The locale that reads and writes numbers: the user's, without digit
 // grouping, which would make 9090.91 read as 9,090.91 in Japanese.
@@ -163,87 +161,6 @@ float narrowToSingle(double value)
     return static_cast<float>(value);
 }
 
-// A single's exact value has at most this many significant digits, so
-// to_chars writes it to that precision without rounding.
-constexpr int kExactSingleDigits = 112;
-
-// A finite value rounded to the general text's seven significant digits,
-// exact halves away from zero as formatFixed2 rounds them (to_chars alone
-// would send them to even): the rounding decides the exponent, so 9999999.6
-// counts as 1e7.
-struct GeneralRounding
-{
-    double value;
-    int exponent;          // of the leading digit
-    int significantDigits; // without trailing zeros
-};
-
-std::optional<GeneralRounding> roundedToGeneralDigits(float single)
-{
-    const double v = single;
-    if (!std::isfinite(v))
-        return std::nullopt;
-    // "-d.ddd...de-38": every digit of the single, exactly.
-    std::array<char, kExactSingleDigits + 16> exact;
-    const auto written = std::to_chars(exact.data(), exact.data() + exact.size(), v,
-                                       std::chars_format::scientific, kExactSingleDigits - 1);
-    if (written.ec != std::errc{})
-        return std::nullopt;
-    const std::string_view text(exact.data(), static_cast<std::size_t>(written.ptr - exact.data()));
-    const bool negative = text.starts_with('-');
-    const std::size_t e = text.find('e');
-    std::string_view exponentText = text.substr(e + 1);
-    if (exponentText.starts_with('+'))
-        exponentText.remove_prefix(1); // from_chars takes no plus sign
-    GeneralRounding rounding{};
-    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(),
-                    rounding.exponent);
-
-    std::array<char, kGeneralDigits> digits{};
-    std::size_t taken = 0;
-    char next = '0'; // the first digit dropped
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
-        if (text[i] == '.')
-            continue;
-        if (taken == digits.size()) {
-            next = text[i];
-            break;
-        }
-        digits[taken++] = text[i];
-    }
-    // The digits dropped are exact, so the first of them says whether they
-    // make half a unit or more.
-    if (next >= '5') {
-        std::size_t i = digits.size();
-        while (i > 0 && digits[i - 1] == '9')
-            digits[--i] = '0';
-        if (i > 0) {
-            ++digits[i - 1];
-        } else {
-            digits[0] = '1'; // all nines carry into a new leading digit
-            ++rounding.exponent;
-        }
-    }
-
-    std::size_t significant = digits.size();
-    while (significant > 1 && digits[significant - 1] == '0')
-        --significant;
-    rounding.significantDigits = static_cast<int>(significant);
-
-    // The rounded value, read back from "-d.dddddde<exponent>".
-    std::array<char, 32> rounded;
-    char* out = rounded.data();
-    if (negative)
-        *out++ = '-';
-    *out++ = digits[0];
-    *out++ = '.';
-    out = std::copy(digits.begin() + 1, digits.end(), out);
-    *out++ = 'e';
-    out = std::to_chars(out, rounded.data() + rounded.size(), rounding.exponent).ptr;
-    std::from_chars(rounded.data(), out, rounding.value);
-    return rounding;
-}
-
 } // namespace
 
 float toSingle(const QString& text)
@@ -276,18 +193,20 @@ QString formatFixed2(float value)
 
 QString singleToText(float value)
 {
-    const float v = value == 0.0f ? 0.0f : value; // no "-0"
+    const double v = value == 0.0f ? 0.0 : double{value}; // no "-0"
+    // Seven significant digits of the single's exact value, exact halves
+    // away from zero as Qt rounds them for formatFixed2 too. The rounding
+    // decides the form, so 9999999.6 counts as 1e7.
+    const QByteArray digits = QString::number(v, 'e', kGeneralDigits - 1).toLatin1();
+    double rounded = 0;
+    std::from_chars(digits.begin(), digits.end(), rounded);
     const QLocale& locale = numberLocale().locale;
-    const std::optional<GeneralRounding> rounding = roundedToGeneralDigits(v);
-    if (!rounding)
-        return locale.toString(double{v}, 'g', kGeneralDigits);
-    // The exponent form writes the value already rounded, so both forms
-    // round alike.
-    if (rounding->exponent < kPlainFromExponent || rounding->exponent >= kPlainBelowExponent)
-        return locale.toString(rounding->value, 'g', kGeneralDigits);
-    // Plain digits, with just the decimals the rounded value needs.
-    return locale.toString(rounding->value, 'f',
-                           std::max(0, rounding->significantDigits - 1 - rounding->exponent));
+    const double magnitude = std::fabs(rounded);
+    // The shortest text of the rounded value is its seven digits without
+    // trailing zeros.
+    if (magnitude == 0 || (magnitude >= kPlainFrom && magnitude < kPlainBelow))
+        return locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
+    return locale.toString(rounded, 'g', kGeneralDigits);
 }
 
 void guardedStore(double result, float& field)

@@ -28,10 +28,6 @@
 
 namespace {
 
-constexpr std::array kInputs = {BoxId::txtEn,    BoxId::txtTTS,  BoxId::txtRiritsu,
-                                BoxId::txtMonth, BoxId::txtYear, BoxId::txtTesu};
-constexpr std::array kResults = {BoxId::txtGan, BoxId::txtRisoku, BoxId::txtMotori, BoxId::txtBunki,
-                                 BoxId::txtTTM};
 // The principal is written once by the command and again by keisan1 or
 // keisan3; a stop leaves a prefix of this.
 constexpr std::array kWriteOrder = {BoxId::txtGan,    BoxId::txtGan,   BoxId::txtRisoku,
@@ -59,7 +55,7 @@ struct Input
 {
     bool months = true;
     QLocale locale;
-    std::array<QString, kInputs.size()> texts;
+    std::array<QString, kInputBoxes.size()> texts;
 
     const QString& text(BoxId box) const { return texts[static_cast<std::size_t>(box)]; }
     BoxId periodBox() const { return months ? BoxId::txtMonth : BoxId::txtYear; }
@@ -92,10 +88,10 @@ Input decode(const std::uint8_t* data, std::size_t size)
 RecordingView viewFor(const Input& in)
 {
     RecordingView view;
-    for (std::size_t i = 0; i < kInputs.size(); ++i)
-        view.type(kInputs[i], in.texts[i]);
+    for (std::size_t i = 0; i < kInputBoxes.size(); ++i)
+        view.type(kInputBoxes[i], in.texts[i]);
     // What an earlier calculation left on screen.
-    for (const BoxId box : kResults)
+    for (const BoxId box : kResultBoxes)
         view.type(box, QStringLiteral("前回"));
     return view;
 }
@@ -127,8 +123,8 @@ QString describeInput(const Input& in)
     QString out =
         QStringLiteral("locale %1, %2 mode\n")
             .arg(in.locale.name(), in.months ? QStringLiteral("month") : QStringLiteral("year"));
-    for (std::size_t i = 0; i < kInputs.size(); ++i)
-        out += QStringLiteral("  %1 = %2\n").arg(boxName(kInputs[i]), visible(in.texts[i]));
+    for (std::size_t i = 0; i < kInputBoxes.size(); ++i)
+        out += QStringLiteral("  %1 = %2\n").arg(boxName(kInputBoxes[i]), visible(in.texts[i]));
     return out;
 }
 
@@ -148,9 +144,9 @@ struct Write
 
 std::optional<BoxId> boxNamed(QStringView name)
 {
-    for (int i = 0; i < kBoxCount; ++i) {
-        if (boxName(static_cast<BoxId>(i)) == name)
-            return static_cast<BoxId>(i);
+    for (const BoxId box : kAllBoxes) {
+        if (boxName(box) == name)
+            return box;
     }
     return std::nullopt;
 }
@@ -182,7 +178,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
     std::optional<BoxId> focus;
     for (qsizetype i = 0; i < log.size(); ++i) {
         const QString& line = log[i];
-        const bool clearing = i < qsizetype(kResults.size());
+        const bool clearing = i < qsizetype(kResultBoxes.size());
         if (line.startsWith(QLatin1String("setText "))) {
             require(!message, "nothing is written after the message", describe);
             const qsizetype nameEnd = line.indexOf(u' ', 8);
@@ -191,7 +187,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
                     describe);
             const QString text = line.sliced(nameEnd + 1);
             if (clearing) {
-                require(*box == kResults[i] && text.isEmpty(),
+                require(*box == kResultBoxes[i] && text.isEmpty(),
                         "the five result boxes are emptied first, in order", describe);
             } else {
                 writes.push_back({*box, text});
@@ -208,7 +204,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
                     describe);
         }
     }
-    require(log.size() >= qsizetype(kResults.size()),
+    require(log.size() >= qsizetype(kResultBoxes.size()),
             "the five result boxes are emptied first, in order", describe);
 
     require(writes.size() <= kWriteOrder.size(), "no result box is written out of turn", describe);
@@ -287,7 +283,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
                                                 double{state.sngTesu} + double{state.sngBunki})),
                 "the break-even TTM is the commission plus the break-even TTB", describe);
     }
-    for (const BoxId box : kResults) {
+    for (const BoxId box : kResultBoxes) {
         const bool written = std::any_of(writes.begin(), writes.end(),
                                          [&](const Write& write) { return write.box == box; });
         if (!written)

@@ -14,13 +14,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -57,6 +60,55 @@ bool isExactTie(float value)
     // "d.dddddd" kept, then a 5 and nothing but zeros.
     return mantissa.size() > 9 && mantissa[8] == '5' &&
            mantissa.find_first_not_of('0', 9) == std::string_view::npos;
+}
+
+// What singleToText writes in the C locale, worked out without Qt, as an
+// independent check of the rounding it leaves to Qt: seven significant digits
+// of the exact value, rounded by the C library to the nearest, and an exact
+// half outward, away from zero; then plain digits from 1e-4 up to below 1e15,
+// an exponent outside, no trailing zeros.
+std::string expectedGeneralText(float value)
+{
+    if (value == 0.0f)
+        return "0";
+    const int mode = std::fegetround();
+    std::fesetround(!isExactTie(value) ? FE_TONEAREST : value > 0 ? FE_UPWARD : FE_DOWNWARD);
+    std::array<char, 32> rounded;
+    std::snprintf(rounded.data(), rounded.size(), "%.6e", double{value});
+    std::fesetround(mode);
+
+    // "-d.dddddde-05": the sign, seven digits and the exponent apart.
+    const std::string_view text(rounded.data());
+    const std::size_t e = text.find('e');
+    const bool negative = text.starts_with('-');
+    std::string digits;
+    for (const char c : text.substr(0, e)) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    const int exponent = std::atoi(text.data() + e + 1);
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 15) {
+        out += digits.substr(0, 1);
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        std::array<char, 8> power;
+        std::snprintf(power.data(), power.size(), "e%c%02d", exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
+        return out + power.data();
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+    const std::size_t whole = std::size_t(exponent) + 1;
+    if (digits.size() < whole)
+        digits.resize(whole, '0');
+    out += digits.substr(0, whole);
+    if (digits.size() > whole)
+        out += "." + digits.substr(whole);
+    return out;
 }
 
 bool hasDigit(const QString& text)
@@ -271,6 +323,10 @@ void checkRoundTrips(float value, const QLocale& locale)
     require(inCForm(general, locale) == cGeneral,
             "singleToText writes the same digits in every locale",
             [&] { return describeGeneral() + QStringLiteral(", in C ") + visible(cGeneral); });
+    const QString expected = QString::fromStdString(expectedGeneralText(value));
+    require(cGeneral == expected,
+            "singleToText writes the seven digits nearest the exact value, a half away from zero",
+            [&] { return describeGeneral() + QStringLiteral(", expected ") + visible(expected); });
 }
 
 void checkGuardedStore(double result)

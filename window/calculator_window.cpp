@@ -1,6 +1,7 @@
 #include "window/calculator_window.h"
 
 #include "core/break_even.h"
+#include "core/qt_text.h"
 #include "window/accessibility.h"
 #include "window/boxes/input_box.h"
 #include "window/boxes/output_box.h"
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::Alignment across(Alignment alignment)
 {

@@ -1,5 +1,7 @@
 #include "window/control_table.h"
 
+#include "core/qt_text.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -23,8 +25,7 @@ constexpr bool isButton(ControlKind kind)
 
 constexpr bool everyBoxHasOneRowOfItsKind()
 {
-    for (int i = 0; i < kBoxCount; ++i) {
-        const auto box = static_cast<BoxId>(i);
+    for (const BoxId box : kAllBoxes) {
         const auto rows = std::ranges::count_if(
             kControls, [box](const ControlRow& row) { return row.box == box; });
         if (rows != 1)
@@ -71,7 +72,7 @@ QString controlName(const ControlRow& control)
 {
     if (control.box)
         return boxName(*control.box).toString();
-    return QString::fromUtf16(control.name.data(), static_cast<qsizetype>(control.name.size()));
+    return toQString(control.name);
 }
 
 QRect pixelRect(const ControlRow& control)

@@ -54,8 +54,8 @@ void ControlsView::setBackColor(BoxId id, SystemColour colour)
 
 void ControlsView::followPalette(const QPalette& desktop)
 {
-    for (std::size_t i = 0; i < boxes_.size(); ++i)
-        colour(static_cast<BoxId>(i), desktop);
+    for (const BoxId box : kAllBoxes)
+        colour(box, desktop);
 }
 
 // The box's own palette: its outline, and its background in all groups, or a

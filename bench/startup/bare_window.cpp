@@ -3,6 +3,7 @@
 // none of the program's own choices: default fonts, default palette, no
 // alignment, state, tab order or commands. What is left is what Qt costs.
 
+#include "core/qt_text.h"
 #include "window/control_table.h"
 
 #include <QApplication>
@@ -14,11 +15,6 @@
 #include <QWidget>
 
 namespace {
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QWidget* makeControl(const ControlRow& control, QWidget* parent)
 {

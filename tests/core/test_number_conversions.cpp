@@ -233,6 +233,8 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("a hundred million yen at 0.11 in plain digits") << 909090909.0f << "909090900";
     QTest::newRow("a rounding that carries to the next power of ten") << 9999999.6f << "10000000";
     QTest::newRow("a carry through six nines into the leading digit") << 2999999.75f << "3000000";
+    QTest::newRow("a tie carried through six nines into the leading digit")
+        << 1999999.5f << "2000000";
     QTest::newRow("the largest plain magnitude") << 999999900000000.0f << "999999900000000";
     QTest::newRow("negative in plain digits") << -123456789.0f << "-123456800";
     QTest::newRow("1e15 in exponent form") << 1e15f << "1E+15";
@@ -240,6 +242,9 @@ void TestNumberConversions::singleToTextWritesTheGeneralForm_data()
     QTest::newRow("the largest single") << 3.4028235e38f << "3.402823E+38";
     QTest::newRow("the smallest plain magnitude") << 0.0001234567f << "0.0001234567";
     QTest::newRow("below 1e-4 in exponent form") << 0.00001234567f << "1.234567E-05";
+    QTest::newRow("rounding up to 1e-4 gives plain digits") << 0.000099999997f << "0.0001";
+    QTest::newRow("negative in exponent form") << -1.5e20f << "-1.5E+20";
+    QTest::newRow("the smallest subnormal in exponent form") << 1.4e-45f << "1.401298E-45";
 
     // Exact halves go away from zero, as formatFixed2 rounds them; rounding
     // to even would drop each of these. 2842183.27677 yen at a TTS of 0.5

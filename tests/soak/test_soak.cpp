@@ -40,9 +40,6 @@ constexpr int kDefaultActions = 20000;
 constexpr int kLogLines = 12;
 constexpr int kProgressEvery = 50000;
 
-constexpr std::array kInputs = {BoxId::txtEn,    BoxId::txtTTS,  BoxId::txtRiritsu,
-                                BoxId::txtMonth, BoxId::txtYear, BoxId::txtTesu};
-
 QString name(BoxId box)
 {
     return boxName(box).toString();
@@ -273,7 +270,7 @@ void TestSoak::watchCommands()
 void TestSoak::afterCalculate()
 {
     RecordingView oracle;
-    for (const BoxId input : kInputs)
+    for (const BoxId input : kInputBoxes)
         oracle.type(input, box(input)->text());
     CalculatorState state;
     state.blnMonthMode = window_->state().blnMonthMode;
@@ -355,7 +352,7 @@ QString TestSoak::aimTyping()
 {
     QString aimed;
     if (!focusedBox() || chance(random_, 30)) {
-        QLineEdit* target = box(BoxId(uniform(random_, 0, kBoxCount - 1)));
+        QLineEdit* target = box(kAllBoxes[uniform(random_, 0, kBoxCount - 1)]);
         click(target, Qt::LeftButton, somewhereIn(target));
         aimed = QStringLiteral("click %1, ").arg(target->objectName());
     }
@@ -755,7 +752,7 @@ QString TestSoak::disagreement()
     if (const QString unit = unitDisagreement(); !unit.isEmpty())
         return unit;
 
-    for (const BoxId input : kInputs) {
+    for (const BoxId input : kInputBoxes) {
         QLineEdit* edit = box(input);
         if (edit->isReadOnly())
             return QStringLiteral("%1 became read-only").arg(name(input));

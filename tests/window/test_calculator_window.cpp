@@ -15,15 +15,6 @@
 
 namespace {
 
-// Every box of the window.
-QList<BoxId> allBoxes()
-{
-    QList<BoxId> boxes;
-    for (int i = 0; i < kBoxCount; ++i)
-        boxes << BoxId(i);
-    return boxes;
-}
-
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
@@ -134,7 +125,7 @@ void TestCalculatorWindow::verifyUnitAgrees(bool months) const
 
 void TestCalculatorWindow::startsEmptyInMonthMode()
 {
-    for (const BoxId box : allBoxes())
+    for (const BoxId box : kAllBoxes)
         QVERIFY2(ui_.box(box)->text().isEmpty(), qPrintable(boxName(box).toString()));
     verifyUnitAgrees(true);
     QCOMPARE(ui_.window->state().blnMonthMode.raw(), std::int16_t{-1});
@@ -244,7 +235,7 @@ void TestCalculatorWindow::enterAndEscapePressNothing()
 {
     const WorkedExample& example = workedExample(Unit::Months);
     ui_.enter(example.inputs, example.unit);
-    for (const BoxId box : allBoxes()) {
+    for (const BoxId box : kAllBoxes) {
         QLineEdit* edit = ui_.box(box);
         if (!edit->isEnabled())
             continue;
@@ -563,7 +554,7 @@ void TestCalculatorWindow::clearAllKeepsTheUnit()
     QCOMPARE(ui_.box(BoxId::txtTTM)->text().isEmpty(), false);
 
     ui_.click("Command1");
-    for (const BoxId box : allBoxes())
+    for (const BoxId box : kAllBoxes)
         QVERIFY2(ui_.box(box)->text().isEmpty(), qPrintable(boxName(box).toString()));
     verifyUnitAgrees(unit == Unit::Months);
     QCOMPARE(ui_.focusName(), "txtEn");

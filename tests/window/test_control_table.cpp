@@ -129,8 +129,8 @@ void TestControlTable::everyLabelStandsBesideWhatItBelongsTo()
 void TestControlTable::everyBoxHasOneHeadingAndOneUnit_data()
 {
     QTest::addColumn<BoxId>("box");
-    for (int i = 0; i < kBoxCount; ++i)
-        QTest::newRow(qPrintable(boxName(BoxId(i)).toString())) << BoxId(i);
+    for (const BoxId box : kAllBoxes)
+        QTest::newRow(qPrintable(boxName(box).toString())) << box;
 }
 
 void TestControlTable::everyBoxHasOneHeadingAndOneUnit()
