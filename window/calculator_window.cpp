@@ -156,10 +156,8 @@ void CalculatorWindow::buildControls()
     OptionButton::pair(options_.at(0), options_.at(1));
 
     std::vector<QLineEdit*> results;
-    for (int i = 0; i < kBoxCount; ++i) {
-        if (isOutputBox(static_cast<BoxId>(i)))
-            results.push_back(view_.box(static_cast<BoxId>(i)));
-    }
+    for (const BoxId box : kResultBoxes)
+        results.push_back(view_.box(box));
     new ResultsPane(this, std::move(results), view_.box(BoxId::txtEn));
 
     // Each box's unit is the caption of the unit label beside it. Orca leaves
