@@ -141,6 +141,12 @@ class Heard:
             patterns.append(rf"^{whole(figure)} selected")
         return patterns + [self.unit(box)]
 
+    def result(self, box, figure):
+        """A result box on focus, which the keyboard reaches by F6: its
+        heading, read only, its figure whole and selected, then its unit."""
+        return [rf"^{re.escape(self.name(box))} read only テキスト", rf"^{whole(figure)} selected",
+                self.unit(box)]
+
     def unit(self, box):
         """The unit of a box, said on its own after the box."""
         return rf"(?<!\S){re.escape(heard(self.table.unit_of(box)))}\.?$"
@@ -309,6 +315,20 @@ def review_result(said, box, figure, interest):
                  ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), said.unit(box)])]
 
 
+def results_by_keyboard(said, example):
+    """F6 from 計算 reaches the first result, heard as an input box is, but
+    read only; Tab moves to the next; F6 goes back to 計算."""
+    (first, first_figure), (second, second_figure) = list(
+        zip(example.result_boxes, example.results))[:2]
+    return [
+        Step(f"F6 reaches {said.name(first)}, heard with its figure whole and its unit", ["F6"],
+             said.result(first, first_figure)),
+        Step(f"Tab in the results reaches {said.name(second)}", ["Tab"],
+             said.result(second, second_figure)),
+        Step("F6 goes back to 計算", ["F6"], [said.button("cndSum")]),
+    ]
+
+
 def steps(table, example):
     said = Heard(table)
     name = said.name
@@ -325,6 +345,7 @@ def steps(table, example):
         *typing,
         Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
         Step("計算 calculates", ["space"]),
+        *results_by_keyboard(said, example),
         Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
         Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
         Step("the selected option is heard with its group and its state", ["Tab"],
