@@ -76,6 +76,7 @@ private slots:
     void clearAllKeepsTheUnit_data();
     void clearAllKeepsTheUnit();
     void aPastedMegabyteIsCutAndRefused();
+    void figuresPastedFromABanksPageAreCalculated();
     void exitEndsTheEventLoop();
 
 private:
@@ -573,6 +574,24 @@ void TestCalculatorWindow::aPastedMegabyteIsCutAndRefused()
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{kNotANumber});
     QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
+}
+
+// The worked example as a bank's page prints it, each figure with its unit,
+// pasted box by box.
+void TestCalculatorWindow::figuresPastedFromABanksPageAreCalculated()
+{
+    const QStringList pasted = {"¥1,000,000", "110円", "1.0％", "12ヶ月", "1円"};
+    const auto boxes = inputBoxes(Unit::Months);
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        QApplication::clipboard()->setText(pasted[i]);
+        QLineEdit* edit = ui_.box(boxes[std::size_t(i)]);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), pasted[i]);
+    }
+    ui_.click("cndSum");
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{});
+    QCOMPARE(resultTexts(), workedExample(Unit::Months).results);
 }
 
 void TestCalculatorWindow::exitEndsTheEventLoop()
