@@ -279,6 +279,12 @@ void checkBoxUnits(const Input& in)
         for (const std::u16string_view unit : unitsOf(box)) {
             for (const QString& between : {QString(), QStringLiteral(" ")}) {
                 const QString text = in.text + between + toQString(unit);
+                // Where the text already ends in the start of a longer unit
+                // (ヶ before 月), the box takes that unit off, not this one.
+                const auto taken = std::ranges::find_if(
+                    unitsOf(box), [&](auto ending) { return text.endsWith(QStringView(ending)); });
+                if (*taken != unit)
+                    continue;
                 const std::optional<double> with = read(text);
                 require(!with || sameReading(with, without),
                         "a box's unit after a number reads as the number without it",
