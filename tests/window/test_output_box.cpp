@@ -336,7 +336,8 @@ void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 void TestOutputBox::theFitBreaksWhereTheTextStopsFitting_data()
 {
     // A result found for the font set-up the test runs in, leaving just so
-    // many pixels spare at the largest size where one does (-1: a pixel short).
+    // many pixels spare at the largest size where one does (-1: a pixel short),
+    // or, where none does, a box sized to leave them.
     QTest::addColumn<int>("spare");
     QTest::addColumn<bool>("atTheFloor"); // look at the floor size alone
 
@@ -355,8 +356,15 @@ void TestOutputBox::theFitBreaksWhereTheTextStopsFitting()
     QString text = resultWithSpare(box, pixels, spare);
     while (text.isEmpty() && pixels > kFloorPixels)
         text = resultWithSpare(box, --pixels, spare);
-    if (text.isEmpty())
-        QSKIP("no result leaves that room at any size in this font set-up");
+    if (text.isEmpty()) {
+        // A font whose widths leave no result that room (Windows' rasteriser
+        // rounds every advance): size the box to the spare instead.
+        pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+        text = QStringLiteral("1007999975424.00");
+        const int off = spareWidth(box, atPixels(box->font(), pixels), text) - spare;
+        box->resize(box->width() - off, box->height());
+        QCOMPARE(spareWidth(box, atPixels(box->font(), pixels), text), spare);
+    }
     const QString at = QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
     if (pixels < kBoxPixels)
         QVERIFY2(spareWidth(box, atPixels(box->font(), pixels + 1), text) < 0, qPrintable(at));

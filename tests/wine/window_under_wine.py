@@ -71,6 +71,18 @@ class Window:
         return seen[-1]
 
 
+def frame_and_work_area(tool, display):
+    """The window's frame and its monitor's work area as Windows gives
+    them: (left, top, width, height) each."""
+    out = subprocess.run(["wine", tool, "Zelmoran"], env=wine_environment(DISPLAY=display), check=True,
+                         capture_output=True, text=True, timeout=120).stdout
+    rects = {}
+    for line in out.splitlines():
+        what, *numbers = line.split()
+        rects[what] = tuple(int(n) for n in numbers)
+    return rects["frame"], rects["work"]
+
+
 def run_examples(win, examples, empty, failures):
     """Yields after each example, its results checked."""
     for index, example in enumerate(examples):
@@ -103,6 +115,8 @@ def main():
     parser.add_argument("--worked-examples", required=True,
                         help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
+    parser.add_argument("--frame-tool", required=True,
+                        help="window_frame.exe, which asks Windows where the frame is")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
     args = parser.parse_args()
     if not environment_ready():
@@ -128,11 +142,22 @@ def main():
               f"at {args.dpi} dpi")
         if (width, height) != expected:
             failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
-        for axis, start, length, screen in (("x", left, width, x.size[0]),
-                                            ("y", top, height, x.size[1])):
-            if abs(2 * start + length - screen) > 2 * scale + 1:
-                failures.append(f"not centred along {axis}: starts at {start}, "
-                                f"{length} long on a screen of {screen}")
+        frame, work = frame_and_work_area(args.frame_tool, x.display)
+        print(f"frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]} in a work area "
+              f"{work[2]}x{work[3]} at {work[0]},{work[1]}")
+        if not (frame[0] <= left and frame[1] < top and
+                left + width <= frame[0] + frame[2] and top + height <= frame[1] + frame[3]):
+            failures.append("the client area does not lie inside the frame below its title bar")
+        # What Windows 10 and 11 show of a window is its title bar above the
+        # client area: they draw the side and bottom borders invisible. That
+        # is centred, as rounding to device pixels allows.
+        for axis, start, length, area_start, area in (
+                ("x", left, width, work[0], work[2]),
+                ("y", frame[1], top + height - frame[1], work[1], work[3])):
+            if abs(2 * (start - area_start) + length - area) > 2 * scale + 1:
+                failures.append(f"not centred along {axis}: title bar and client area start "
+                                f"at {start}, {length} long in a work area of {area} from "
+                                f"{area_start}")
         x.screenshot(window, shot)
         print(f"saved {shot}")
 
