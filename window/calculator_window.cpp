@@ -303,12 +303,14 @@ void CalculatorWindow::finishFirstShow()
 // The window, frame and title bar included, in the middle of the part of the
 // screen that panels and docks leave free; where it does not fit, its frame
 // starts at that part's top-left corner, so that the title bar, by which the
-// window is moved, is on the screen. The frame's size is known once the
-// window is first drawn: until then it counts as none, and the window is
-// placed again then.
+// window is moved, is on the screen. Windows knows the frame as soon as the
+// native window exists, so that it opens in its place; a window manager on
+// X11 or Wayland frames it only once it is mapped: until then the frame
+// counts as none, and the window is placed again when first drawn.
 void CalculatorWindow::centreOnScreen()
 {
     centred_ = true;
+    winId();
     const QScreen* target = screen();
     if (!target)
         return;
