@@ -1,5 +1,6 @@
 #include "core/break_even.h"
 
+#include "core/box_units.h"
 #include "core/calculator_state.h"
 #include "core/number_conversions.h"
 
@@ -14,6 +15,12 @@ constexpr auto kNotANumber = u"数字以外は入力できません。入力を�
 constexpr double kAfterTax = 0.8;
 constexpr double kMonthsPerYear = 12.0;
 constexpr double kPercent = 100.0;
+
+// A box's number, read as the box takes it: with its own unit.
+float singleIn(const CalculatorView& view, BoxId box)
+{
+    return toSingle(numberIn(view.getText(box), box));
+}
 
 void prompt(CalculatorView& view, const char16_t* message)
 {
@@ -33,10 +40,10 @@ void computePrincipal(CalculatorState& state, CalculatorView& view)
 // Re-reads every input the interest needs; the conversions are the checks.
 void revalidate(CalculatorState& state, CalculatorView& view, BoxId periodBox, std::uint8_t& period)
 {
-    state.sngEn = toSingle(view.getText(BoxId::txtEn));
-    state.sngTTS = toSingle(view.getText(BoxId::txtTTS));
-    state.sngRiritsu = toSingle(view.getText(BoxId::txtRiritsu));
-    period = toByte(view.getText(periodBox));
+    state.sngEn = singleIn(view, BoxId::txtEn);
+    state.sngTTS = singleIn(view, BoxId::txtTTS);
+    state.sngRiritsu = singleIn(view, BoxId::txtRiritsu);
+    period = toByte(numberIn(view.getText(periodBox), periodBox));
     computePrincipal(state, view);
 }
 
@@ -44,7 +51,7 @@ void revalidate(CalculatorState& state, CalculatorView& view, BoxId periodBox, s
 double ratePrincipal(const CalculatorState& state, const QString& rateText)
 {
     double product = 0;
-    guardedStore(toDouble(rateText) * double{state.sngGan}, product);
+    guardedStore(toDouble(numberIn(rateText, BoxId::txtRiritsu)) * double{state.sngGan}, product);
     return product;
 }
 
@@ -74,7 +81,7 @@ void keisan2(CalculatorState& state, CalculatorView& view)
 
     if (view.getText(BoxId::txtTesu).isEmpty())
         return;
-    state.sngTesu = toSingle(view.getText(BoxId::txtTesu));
+    state.sngTesu = singleIn(view, BoxId::txtTesu);
     float ttm = 0;
     guardedStore(double{state.sngTesu} + double{state.sngBunki}, ttm);
     view.setText(BoxId::txtTTM, formatFixed2(ttm));
@@ -87,14 +94,14 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
         view.setFocus(BoxId::txtEn);
         return;
     }
-    state.sngEn = toSingle(view.getText(BoxId::txtEn));
+    state.sngEn = singleIn(view, BoxId::txtEn);
 
     if (view.getText(BoxId::txtTTS).isEmpty()) {
         prompt(view, u"TTSの値を入力してください");
         view.setFocus(BoxId::txtTTS);
         return;
     }
-    state.sngTTS = toSingle(view.getText(BoxId::txtTTS));
+    state.sngTTS = singleIn(view, BoxId::txtTTS);
 
     computePrincipal(state, view);
 
@@ -118,7 +125,7 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
     const QString periodText = view.getText(periodBox);
     const double product = ratePrincipal(state, rateText);
     // The whole period as typed, not the validated byte: 2.5 months earn 2.5 months.
-    const double periodProduct = toDouble(periodText) * product;
+    const double periodProduct = toDouble(numberIn(periodText, periodBox)) * product;
     guardedStore(months ? periodProduct / kMonthsPerYear * kAfterTax / kPercent
                         : periodProduct * kAfterTax / kPercent,
                  state.sngRisoku);

@@ -6,6 +6,7 @@
 // each UTF-8 and separated by the byte 0xFF, which UTF-8 never uses; texts
 // not given are empty, and anything after the sixth stays in it.
 
+#include "core/box_units.h"
 #include "core/break_even.h"
 #include "core/calculator_state.h"
 #include "core/number_conversions.h"
@@ -151,10 +152,11 @@ std::optional<BoxId> boxNamed(QStringView name)
     return std::nullopt;
 }
 
-std::optional<float> readBack(const QString& text)
+// What the box's text reads as, with what the box takes around a number.
+std::optional<float> readBack(const QString& text, BoxId box)
 {
     try {
-        return toSingle(text);
+        return toSingle(numberIn(text, box));
     } catch (const ConversionFailure&) {
         return std::nullopt;
     }
@@ -268,7 +270,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
     if (writes.size() >= 5) {
         require(view.text(BoxId::txtBunki) == formatFixed2(state.sngBunki),
                 "the break-even box shows sngBunki", describe);
-        const auto yen = readBack(in.text(BoxId::txtEn));
+        const auto yen = readBack(in.text(BoxId::txtEn), BoxId::txtEn);
         require(yen && sameBits(state.sngEn, *yen), "sngEn holds the yen principal typed",
                 describe);
         require(sameBits(state.sngBunki,
@@ -276,7 +278,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
                 "the break-even TTB is the yen principal over the maturity total", describe);
     }
     if (writes.size() >= 6) {
-        const auto commission = readBack(in.text(BoxId::txtTesu));
+        const auto commission = readBack(in.text(BoxId::txtTesu), BoxId::txtTesu);
         require(commission && sameBits(state.sngTesu, *commission),
                 "sngTesu holds the commission typed", describe);
         require(view.text(BoxId::txtTTM) == formatFixed2(static_cast<float>(

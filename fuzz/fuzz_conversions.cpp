@@ -5,7 +5,9 @@
 // back; the remaining bytes, as UTF-8, are a text converted every way.
 // Missing bytes count as zero.
 
+#include "core/box_units.h"
 #include "core/number_conversions.h"
+#include "core/qt_text.h"
 #include "fuzz/fuzz_support.h"
 
 #include <QLocale>
@@ -265,6 +267,33 @@ void checkTextConversions(const Input& in)
     }
 }
 
+// A unit a box takes changes nothing of the number it follows: a text that
+// reads with the unit after it reads as the same number without.
+void checkBoxUnits(const Input& in)
+{
+    for (const BoxId box : kInputBoxes) {
+        const auto read = [box](const QString& text) {
+            return attempt([&] { return toDouble(numberIn(text, box)); });
+        };
+        const std::optional<double> without = read(in.text);
+        for (const std::u16string_view unit : unitsOf(box)) {
+            for (const QString& between : {QString(), QStringLiteral(" ")}) {
+                const QString text = in.text + between + toQString(unit);
+                // Where the text already ends in the start of a longer unit
+                // (ヶ before 月), the box takes that unit off, not this one.
+                const auto taken = std::ranges::find_if(
+                    unitsOf(box), [&](auto ending) { return text.endsWith(QStringView(ending)); });
+                if (*taken != unit)
+                    continue;
+                const std::optional<double> with = read(text);
+                require(!with || sameReading(with, without),
+                        "a box's unit after a number reads as the number without it",
+                        [&] { return QStringLiteral("%1 in %2").arg(text, boxName(box)); });
+            }
+        }
+    }
+}
+
 // What the program writes, it must be able to read back.
 void checkRoundTrips(float value, const QLocale& locale)
 {
@@ -372,6 +401,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                static_cast<qsizetype>(size - textStart))};
 
     checkTextConversions(in);
+    checkBoxUnits(in);
     checkRoundTrips(in.single, in.locale);
     checkGuardedStore(double{in.single});
 

@@ -52,16 +52,18 @@ public:
     {
         QStringList names;
         if (option()->isEnabled())
-            names << toggleAction();
+            names << toggleAction() << pressAction();
         return names << QAccessibleWidget::actionNames();
     }
 
+    // Choosing an option through an assistive tool is a click, as with the
+    // mouse or the keyboard, so that the period boxes follow the choice.
     void doAction(const QString& action) override
     {
         if (!option()->isEnabled())
             return;
-        if (action == toggleAction())
-            option()->toggle();
+        if (action == toggleAction() || action == pressAction())
+            option()->click();
         else
             QAccessibleWidget::doAction(action);
     }

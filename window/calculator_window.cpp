@@ -5,6 +5,7 @@
 #include "window/accessibility.h"
 #include "window/boxes/input_box.h"
 #include "window/boxes/output_box.h"
+#include "window/command_button.h"
 #include "window/control_table.h"
 #include "window/divider_line.h"
 #include "window/first_exposure.h"
@@ -12,13 +13,13 @@
 #include "window/label_fit.h"
 #include "window/option_button.h"
 #include "window/program_icon.h"
+#include "window/results_pane.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -72,11 +73,8 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
     case ControlKind::InputBox:
     case ControlKind::OutputBox:
         return makeBox(control, parent);
-    case ControlKind::CommandButton: {
-        auto* button = new QPushButton(toQString(control.caption), parent);
-        button->setAutoDefault(false); // Enter in a box presses nothing
-        return button;
-    }
+    case ControlKind::CommandButton:
+        return new CommandButton(toQString(control.caption), parent);
     case ControlKind::OptionButton:
         return new OptionButton(parent);
     case ControlKind::Label:
@@ -156,6 +154,11 @@ void CalculatorWindow::buildControls()
         }
     }
     OptionButton::pair(options_.at(0), options_.at(1));
+
+    std::vector<QLineEdit*> results;
+    for (const BoxId box : kResultBoxes)
+        results.push_back(view_.box(box));
+    new ResultsPane(this, std::move(results), view_.box(BoxId::txtEn));
 
     // Each box's unit is the caption of the unit label beside it. Orca leaves
     // out a description that the name already holds, as 円 in 円建て元本: the
@@ -290,16 +293,30 @@ void CalculatorWindow::showEvent(QShowEvent* event)
 
 void CalculatorWindow::finishFirstShow()
 {
+    if (centred_)
+        centreOnScreen();
     fitLabels();
     // The exposure draws the window; the icons follow that first frame.
     QTimer::singleShot(0, this, [this] { setWindowIcon(programIcon()); });
 }
 
+// The window, frame and title bar included, in the middle of the part of the
+// screen that panels and docks leave free; where it does not fit, its frame
+// starts at that part's top-left corner, so that the title bar, by which the
+// window is moved, is on the screen. Windows knows the frame as soon as the
+// native window exists, so that it opens in its place; a window manager on
+// X11 or Wayland frames it only once it is mapped: until then the frame
+// counts as none, and the window is placed again when first drawn.
 void CalculatorWindow::centreOnScreen()
 {
+    centred_ = true;
+    winId();
     const QScreen* target = screen();
     if (!target)
         return;
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry()));
+    const QRect area = target->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame), area);
+    move(std::max(outer.left(), area.left()), std::max(outer.top(), area.top()));
 }

@@ -32,7 +32,8 @@ class CalculatorWindow final : public QWidget
 public:
     explicit CalculatorWindow(QWidget* parent = nullptr);
 
-    // Places the window in the middle of its screen's available area.
+    // Places the window, its frame included, in the middle of its screen's
+    // available area, and again once the frame's size is known.
     void centreOnScreen();
 
     const CalculatorState& state() const { return state_; }
@@ -54,6 +55,7 @@ private:
     std::vector<OptionButton*> options_;
     std::vector<std::pair<const ControlRow*, QLabel*>> labels_;
     bool labelsFitted_ = false;
+    bool centred_ = false;
     // True while the window sets its own fonts and palettes: the change
     // events those send need no answer.
     bool ownChange_ = true;

@@ -194,7 +194,7 @@ def main():
             x.screenshot(window, scratch / "worked.png")
             failures += check_units(session, Picture(x, window), geometry,
                                     [box for box in UNITS if box != "txtYear"])
-            # A click, as AT-SPI's toggle chooses the option without switching.
+            # A click, as a sighted saver chooses the option.
             ox, oy, ow, oh = geometry.of(session.control(heard("optYear"), (at.ROLE_RADIO_BUTTON,)))
             x.click(window, ox + ow // 2, oy + oh // 2)
             years = session.control(heard("txtYear"), (at.ROLE_TEXT, at.ROLE_ENTRY))

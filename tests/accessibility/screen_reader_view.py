@@ -265,8 +265,43 @@ def check_tab_stop(session):
     return failures
 
 
+def check_option_actions(session, years_example):
+    """An assistive tool's Toggle or Press action on a period option does what
+    a click does: the chosen unit's box enabled, the other emptied and
+    disabled, and the calculation in the chosen unit."""
+    at = session.pyatspi
+    heard = session.table.heard
+    text = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    radio = (at.ROLE_RADIO_BUTTON,)
+    months = session.control(heard("txtMonth"), text)
+    years = session.control(heard("txtYear"), text)
+    months.queryEditableText().setTextContents("12")
+    failures = []
+
+    def act(option, action, chosen, left):
+        control = session.control(heard(option), radio)
+        actions = control.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action not in names:
+            return [f"{heard(option)!r} offers no {action} action, only {names}"]
+        actions.doAction(names.index(action))
+        try:
+            wait_until(f"{action} on {heard(option)!r} to switch the period",
+                       lambda: "enabled" in state_names(chosen)
+                       and "enabled" not in state_names(left))
+        except TimeoutError as error:
+            return [str(error)]
+        return [] if text_of(left) == "" else [f"{left.name!r} still holds {text_of(left)!r}"]
+
+    failures += act("optYear", "Toggle", years, months)
+    if not failures:
+        failures += check_results(session, years_example)
+    failures += act("optMonth", "Press", months, years)
+    return failures
+
+
 CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descriptions", "geometry",
-          "tab-stop")
+          "tab-stop", "option-actions")
 
 
 def main():
@@ -286,7 +321,9 @@ def main():
               "attribute-runs": lambda session: check_attribute_runs(session, example),
               "descriptions": check_descriptions,
               "geometry": lambda session: check_geometry(session, example),
-              "tab-stop": check_tab_stop}
+              "tab-stop": check_tab_stop,
+              "option-actions": lambda session: check_option_actions(
+                  session, worked_examples.first(args.worked_examples, months=False))}
 
     scratch = fresh_folder(args.scratch)
     # The locale alone decides the language: LANGUAGE would come first.

@@ -126,6 +126,13 @@ void TestBreakEven::completeCalculationShowsEveryResult_data()
         typed << fullWidth(input);
     QTest::newRow("full-width input from a Japanese IME")
         << Unit::Months << typed << months.results;
+    // clang-format off
+    QTest::newRow("the worked example as a bank's page prints it, each figure with its unit")
+        << Unit::Months << QStringList{"100万円", "110円", "1%", "12ヶ月", "¥1"} << months.results;
+    QTest::newRow("the worked example in years, grouped, with full-width units")
+        << Unit::Years << QStringList{"￥1,000,000", "115.5円/ドル", "2.5％", "3年", "1円"}
+        << workedExample(Unit::Years).results;
+    // clang-format on
 }
 
 void TestBreakEven::completeCalculationShowsEveryResult()
@@ -258,6 +265,12 @@ void TestBreakEven::stopsAtTheFirstProblem_data()
         << kNotANumber << "" << none;
     QTest::newRow("a bad rate")
         << Unit::Months << QStringList{"1000000", "110", "x", "12", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("yen in the rate box is no rate")
+        << Unit::Months << QStringList{"1000000", "110", "5円", "12", "1"}
+        << kNotANumber << "" << principal;
+    QTest::newRow("years in the months box are no months")
+        << Unit::Months << QStringList{"1000000", "110", "1", "12年", "1"}
         << kNotANumber << "" << principal;
     QTest::newRow("a bad rate is not noticed before the missing period")
         << Unit::Months << QStringList{"1000000", "110", "x", "", "1"}

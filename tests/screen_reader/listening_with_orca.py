@@ -2,7 +2,8 @@
 the keyboard alone, and checks what Orca says: every box with its heading and
 its unit, every figure with all its digits, the period options with their
 group and state, Tab reaching the selected option, the five results through
-flat review, the 入力エラー box and the focus move of 全てクリア.
+flat review, the 入力エラー box and the focus move of 全てクリア; and, under
+mouse review, the pointer on 計算 and the 入力エラー box that a click opens.
 
 What is checked is what speech-dispatcher was given to say, as its recording
 module wrote it down, not what the accessibility tree holds. Orca 43 leaves
@@ -15,13 +16,14 @@ waited long enough; nothing sleeps for a fixed time.
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
 
 import worked_examples
-from atspi_session import Session, argument_parser, text_of
+from atspi_session import Session, argument_parser, state_names, text_of
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
@@ -37,6 +39,68 @@ class Text:
     box: str
 
 
+@dataclass(frozen=True)
+class PointerOnto:
+    """The pointer moved onto the middle of a button, named as in the control
+    table."""
+    button: str
+
+
+@dataclass(frozen=True)
+class LateClick:
+    """A click that Orca takes up only once the window it opened is active.
+    Mouse review makes Orca late so in use: it is still presenting what the
+    pointer moved onto when the press comes, and the release has opened the
+    window by the time Orca gets to the press. Here Orca is stopped from the
+    press until that window is active, so that it is late in every run."""
+
+
+@dataclass(frozen=True)
+class OrcaFault:
+    """Why Orca drops part of a step: lines of its debug log, in order, each
+    written while it handled an event of the type given with it. Such a step
+    is an expected failure. It fails once Orca says all of it, as the fault
+    is gone then, and when Orca drops it without these lines, as that is
+    another fault."""
+    why: str
+    lines: tuple
+
+
+# Orca 43, taking up the press of a click on 計算 late, finds the 入力エラー
+# box active already and makes it its window and its focus without a word
+# (scripts/default.py, onMouseButton). The box's window:activate is then
+# for the window Orca has (onWindowActivated), and of the box only its OK
+# button's focus is said. The one event left that Orca would speak for its
+# focus, the box's name change, comes from Qt's bridge with the box itself
+# as its data rather than the name, and Orca's speech refuses it. A GTK
+# message box, clicked open the same way, is dropped the same.
+CLICKED_BOX_DROPPED = OrcaFault(
+    "Orca 43 takes the press up once the box is active, and then says none of the box",
+    (("mouse:button:1p",
+      r"ORCA: Changing locusOfFocus from .* to \[alert \| 入力エラー\]\. Notify: False"),
+     ("object:property-change:accessible-name",
+      r"SPEECH: bad content sent to speak\(\): '\[alert \| 入力エラー\]'"),
+     ("window:activate", r"DEFAULT: Event is for active window\.")))
+
+
+def lines_in_log(log, fault):
+    """The lines of Orca's debug log that show the fault, and the first of
+    its patterns that the log lacks, if any."""
+    handled = re.findall(r"^vvvvv PROCESS OBJECT EVENT (\S+) vvvvv$(.*?)"
+                         r"^\^\^\^\^\^ PROCESS OBJECT EVENT \1 \^\^\^\^\^$", log, re.M | re.S)
+    found = []
+    events = iter(handled)
+    for kind, pattern in fault.lines:
+        for handled_kind, text in events:
+            line = handled_kind == kind and re.search(rf"^.*(?:{pattern}).*$", text, re.M)
+            if line:
+                found.append(line.group(0))
+                break
+        else:
+            return found, f"a line matching {pattern} in its handling of {kind}"
+    return found, None
+
+
 @dataclass
 class Step:
     """Keys pressed, then patterns that what Orca says must match, one after
@@ -48,6 +112,8 @@ class Step:
     heard: list = field(default_factory=list)
     # A flat review step presses its key until the patterns are heard.
     repeat: int = 1
+    # Orca is known to drop what the patterns before the last one match.
+    fault: OrcaFault = None
 
 
 def whole(figure):
@@ -74,6 +140,12 @@ class Heard:
         if figure is not None:
             patterns.append(rf"^{whole(figure)} selected")
         return patterns + [self.unit(box)]
+
+    def result(self, box, figure):
+        """A result box on focus, which the keyboard reaches by F6: its
+        heading, read only, its figure whole and selected, then its unit."""
+        return [rf"^{re.escape(self.name(box))} read only テキスト", rf"^{whole(figure)} selected",
+                self.unit(box)]
 
     def unit(self, box):
         """The unit of a box, said on its own after the box."""
@@ -119,22 +191,71 @@ class Listener:
 
 
 class Saver:
-    """Keys through xdotool; what they do, through Orca's speech."""
+    """Keys and the pointer through xdotool; what they do, through Orca's
+    speech."""
 
-    def __init__(self, x, session, listener):
+    def __init__(self, x, session, listener, orca):
         self.x = x
         self.session = session
         self.listener = listener
+        self.orca = orca
         at = session.pyatspi
         self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)
+        # The steps whose known fault was heard, with what Orca said: their
+        # debug lines are looked for once Orca has written its log.
+        self.dropped = []
 
     def press(self, token):
         if isinstance(token, Text):
             self.x.run("xdotool", "type", "--delay", "20", "--", token.text)
             box = self.session.control(self.session.table.heard(token.box), self.text_roles)
             wait_until(f"{token.box} to hold {token.text!r}", lambda: text_of(box) == token.text)
+        elif isinstance(token, PointerOnto):
+            at = self.session.pyatspi
+            button = self.session.control(self.session.table.heard(token.button),
+                                          (at.ROLE_PUSH_BUTTON,))
+            box = button.queryComponent().getExtents(at.DESKTOP_COORDS)
+            self.x.run("xdotool", "mousemove", str(box.x + box.width // 2),
+                       str(box.y + box.height // 2))
+        elif isinstance(token, LateClick):
+            self.click_late()
         else:
             self.x.run("xdotool", "key", token)
+
+    def click_late(self):
+        from gi.repository import GLib
+
+        at = self.session.pyatspi
+        buttons = []
+
+        def heard(event):
+            buttons.append(event.type)
+
+        def pressed():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return "mouse:button:1p" in buttons
+
+        def opened():
+            return [box for box in self.session.dialogs() if "active" in state_names(box)]
+
+        at.Registry.registerEventListener(heard, "mouse:button")
+        os.kill(self.orca.process.pid, signal.SIGSTOP)
+        down = False
+        try:
+            self.x.run("xdotool", "mousedown", "1")
+            down = True
+            # The bus hands Orca the press, as it handed it to this listener,
+            # before anything the release makes the window send.
+            wait_until("the press to reach AT-SPI's listeners", pressed, interval=0.02)
+            self.x.run("xdotool", "mouseup", "1")
+            down = False
+            wait_until("a window opened by the click to be active", opened)
+        finally:
+            if down:
+                self.x.run("xdotool", "mouseup", "1")
+            os.kill(self.orca.process.pid, signal.SIGCONT)
+            at.Registry.deregisterEventListener(heard, "mouse:button")
 
     def run(self, step, timeout=30):
         self.listener.mark = len(self.speech_so_far())
@@ -144,6 +265,8 @@ class Saver:
                 self.press(token)
             if not step.heard:
                 continue
+            if step.fault:
+                return self.heard_despite(step, timeout)
             if step.repeat == 1:
                 if self.listener.wait(step.heard, timeout):
                     return []
@@ -160,6 +283,18 @@ class Saver:
             return []
         return [f"{step.what}: Orca said {self.listener.since_mark()}, which does not match "
                 f"{step.heard}"]
+
+    def heard_despite(self, step, timeout):
+        """A step with a known fault waits for what Orca says last; the rest
+        it either drops as known, or says, and the fault is gone."""
+        said = self.listener.since_mark
+        if not self.listener.wait(step.heard[-1:], timeout):
+            return [f"{step.what}: Orca said {said()}, and not {step.heard[-1]!r}"]
+        if self.listener.match(step.heard) == len(step.heard):
+            return [f"{step.what}: Orca said {said()}, all of {step.heard}: the known fault "
+                    f"({step.fault.why}) is gone, and the step can expect all of it"]
+        self.dropped.append((step, said()))
+        return []
 
     def speech_so_far(self):
         return self.listener.speech.utterances()
@@ -180,6 +315,20 @@ def review_result(said, box, figure, interest):
                  ["Insert+KP_Begin"], [rf"^{re.escape(heading)}", whole(figure), said.unit(box)])]
 
 
+def results_by_keyboard(said, example):
+    """F6 from 計算 reaches the first result, heard as an input box is, but
+    read only; Tab moves to the next; F6 goes back to 計算."""
+    (first, first_figure), (second, second_figure) = list(
+        zip(example.result_boxes, example.results))[:2]
+    return [
+        Step(f"F6 reaches {said.name(first)}, heard with its figure whole and its unit", ["F6"],
+             said.result(first, first_figure)),
+        Step(f"Tab in the results reaches {said.name(second)}", ["Tab"],
+             said.result(second, second_figure)),
+        Step("F6 goes back to 計算", ["F6"], [said.button("cndSum")]),
+    ]
+
+
 def steps(table, example):
     said = Heard(table)
     name = said.name
@@ -196,6 +345,7 @@ def steps(table, example):
         *typing,
         Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
         Step("計算 calculates", ["space"]),
+        *results_by_keyboard(said, example),
         Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
         Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
         Step("the selected option is heard with its group and its state", ["Tab"],
@@ -221,6 +371,12 @@ def steps(table, example):
              [said.button("cndSum")]),
         Step("計算 on the empty window opens the 入力エラー box, heard whole", ["space"],
              [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"]),
+        Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
+        Step("mouse review says 計算 under the pointer", [PointerOnto("cndSum")],
+             [said.button("cndSum")]),
+        Step("a click on 計算 on the empty window opens the 入力エラー box, heard whole",
+             [LateClick()], [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"],
+             fault=CLICKED_BOX_DROPPED),
         Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
     ]
 
@@ -249,7 +405,7 @@ def listen(args, scratch, runtime):
             example = worked_examples.first(args.worked_examples)
             with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
                          before_app=start_orca, runtime=runtime) as session:
-                saver = Saver(x, session, Listener(speech))
+                saver = Saver(x, session, Listener(speech), orca)
                 silent = 0
                 for number, step in enumerate(steps(table, example), 1):
                     try:
@@ -257,8 +413,9 @@ def listen(args, scratch, runtime):
                     except (LookupError, TimeoutError, RuntimeError) as error:
                         problems = [f"{step.what}: {error}"]
                     said = saver.listener.since_mark()
-                    print(f"{'FAIL' if problems else 'ok  '} {number}: {step.what}: {said}",
-                          flush=True)
+                    known = any(dropped is step for dropped, _ in saver.dropped)
+                    verdict = "FAIL" if problems else "xfail" if known else "ok  "
+                    print(f"{verdict} {number}: {step.what}: {said}", flush=True)
                     if problems:
                         x.screenshot("root", scratch / f"step-{number}.png")
                     failures += problems
@@ -269,8 +426,26 @@ def listen(args, scratch, runtime):
                                         f"{number}; the steps after them were not taken")
                         break
                 orca.stop(session.stop_app)
+                failures += known_faults(saver.dropped, orca.debug_file)
         finally:
             orca.__exit__()
+    return failures
+
+
+def known_faults(dropped, debug_file):
+    """Each step that Orca cut short as known, once more with the lines of
+    Orca's debug log that say why; a step cut short without them fails."""
+    log = debug_file.read_text(errors="replace") if debug_file.exists() else ""
+    failures = []
+    for step, said in dropped:
+        found, missing = lines_in_log(log, step.fault)
+        if missing:
+            failures.append(f"{step.what}: Orca said only {said}, and its debug log "
+                            f"({debug_file.name} in the scratch folder) lacks {missing}: "
+                            f"this is not the known fault")
+        else:
+            print(f"xfail: {step.what}: Orca said only {said}; {step.fault.why}, as its debug "
+                  f"log shows:", *found, sep="\n    ", flush=True)
     return failures
 
 

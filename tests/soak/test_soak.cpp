@@ -298,6 +298,11 @@ void TestSoak::typeCodePoint(char32_t c, const QString& unit)
     // box a key reaches is taken key by key.
     if (QLineEdit* focused = focusedBox())
         typedInto_ << focused;
+    // Escape in the results takes the focus back to where it came from,
+    // which may be 終了: a space there would press it, and 終了 is left to
+    // the end.
+    if (c == u' ' && window_->focusWidget() == button("cmdEnd"))
+        return;
     if (c >= 1 && c <= 26)
         key(Qt::Key(Qt::Key_A + int(c) - 1), Qt::ControlModifier, unit);
     else if (c == 0x1b)
@@ -598,13 +603,19 @@ QString TestSoak::pressSpace()
     return said + QStringLiteral("Space on %1").arg(focus ? focus->objectName() : u"nothing"_qs);
 }
 
+// Enter presses the focused button, as Space does: 終了 is left to the end.
 QString TestSoak::pressEnter()
 {
+    QString said;
+    if (window_->focusWidget() == button("cmdEnd")) {
+        key(Qt::Key_Tab, {}, QStringLiteral("\t"));
+        said = QStringLiteral("Tab away from 終了, ");
+    }
     if (chance(random_, 70))
         key(Qt::Key_Return, {}, QStringLiteral("\r"));
     else
         key(Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
-    return QStringLiteral("Enter");
+    return said + QStringLiteral("Enter");
 }
 
 QString TestSoak::pressEscape()

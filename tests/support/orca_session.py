@@ -17,9 +17,12 @@ from xsession import start_daemon, stop, wait_until
 
 # Orca's settings: the desktop layout, whose flat review is on the keypad;
 # no echo of typed keys, characters or words, so that what is heard is what
-# the window says; no braille and no sounds, which need devices.
+# the window says; no braille and no sounds, which need devices. Mouse review
+# is on, as savers with some sight have it: Orca speaks what the pointer
+# moves onto, and nothing more while the pointer stays still.
 ORCA_SETTINGS = {
     "keyboardLayout": 1,
+    "enableMouseReview": True,
     "enableKeyEcho": False,
     "enableEchoByCharacter": False,
     "enableEchoByWord": False,

@@ -32,6 +32,16 @@ void keyOn(WindowFixture& ui, const char* option, Qt::Key key)
     QTest::keyClick(button, key);
 }
 
+// An assistive tool's action on an option button, as AT-SPI's action
+// interface and UI Automation reach it.
+void actionOn(WindowFixture& ui, const char* option, const QString& action)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(ui.button(option));
+    QVERIFY(accessible->actionInterface());
+    QVERIFY(accessible->actionInterface()->actionNames().contains(action));
+    accessible->actionInterface()->doAction(action);
+}
+
 } // namespace
 
 class TestCalculatorWindow : public QObject
@@ -50,7 +60,14 @@ private slots:
     void tabWalksTheInputsAndButtons_data();
     void tabWalksTheInputsAndButtons();
     void enterAndEscapePressNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void outputBoxesRefuseTypingButAllowCopying();
+    void f6ReachesTheResultsAndGoesBack_data();
+    void f6ReachesTheResultsAndGoesBack();
+    void theKeysInTheResultsStayAmongThoseWithFigures_data();
+    void theKeysInTheResultsStayAmongThoseWithFigures();
+    void f6OnAnEmptyWindowStillReachesTheResults();
     void contextMenusSpeakTheUsersLanguage_data();
     void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
@@ -59,6 +76,7 @@ private slots:
     void clearAllKeepsTheUnit_data();
     void clearAllKeepsTheUnit();
     void aPastedMegabyteIsCutAndRefused();
+    void figuresPastedFromABanksPageAreCalculated();
     void exitEndsTheEventLoop();
 
 private:
@@ -232,6 +250,135 @@ void TestCalculatorWindow::enterAndEscapePressNothing()
     QVERIFY(ui_.window->isVisible());
 }
 
+void TestCalculatorWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    for (const char* button : {"cndSum", "Command1", "cmdEnd"}) {
+        QTest::addRow("Return on %s", button)
+            << button << Qt::Key_Return << Qt::KeyboardModifiers();
+        QTest::addRow("the keypad's Enter on %s", button)
+            << button << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::addRow("Space on %s", button) << button << Qt::Key_Space << Qt::KeyboardModifiers();
+    }
+}
+
+// Enter does what Space does on the button with the focus, as a saver who
+// comes from Windows or a GTK program expects.
+void TestCalculatorWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    ui_.enter(workedExample(Unit::Months).inputs, Unit::Months);
+    QAbstractButton* pressed = ui_.button(qPrintable(button));
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, key, modifiers);
+    if (button == "cndSum") {
+        QCOMPARE(resultTexts(), workedExample(Unit::Months).results);
+    } else if (button == "Command1") {
+        QCOMPARE(ui_.box(BoxId::txtEn)->text(), QString());
+        QCOMPARE(ui_.focusName(), "txtEn");
+    } else {
+        QVERIFY(!ui_.window->isVisible());
+    }
+}
+
+void TestCalculatorWindow::f6ReachesTheResultsAndGoesBack_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::KeyboardModifiers>("there");
+    QTest::addColumn<Qt::Key>("back");
+
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("F6 from the TTS box, F6 back") << "txtTTS" << none << Qt::Key_F6;
+    QTest::newRow("Shift+F6 from the commission box, Escape back")
+        << "txtTesu" << Qt::KeyboardModifiers(Qt::ShiftModifier) << Qt::Key_Escape;
+    QTest::newRow("F6 from 計算, F6 back") << "cndSum" << none << Qt::Key_F6;
+    QTest::newRow("F6 from the chosen option, Escape back") << "optMonth" << none << Qt::Key_Escape;
+}
+
+// A saver on the keyboard alone reaches the results to copy one, and comes
+// back to where they were.
+void TestCalculatorWindow::f6ReachesTheResultsAndGoesBack()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::KeyboardModifiers, there);
+    QFETCH(Qt::Key, back);
+
+    const WorkedExample& example = workedExample(Unit::Months);
+    ui_.enter(example.inputs, example.unit);
+    ui_.click("cndSum");
+    QWidget* start = ui_.window->findChild<QWidget*>(from);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_F6, there);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QLineEdit* principal = ui_.box(BoxId::txtGan);
+    QCOMPARE(principal->selectedText(), example.results[0]);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), example.results[0]);
+
+    QTest::keyClick(principal, back);
+    QCOMPARE(ui_.focusName(), from);
+}
+
+void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures_data()
+{
+    QTest::addColumn<QString>("commission");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("visits");
+
+    const QStringList all = {"txtRisoku", "txtMotori", "txtBunki", "txtTTM", "txtGan"};
+    const QStringList noTTM = {"txtRisoku", "txtMotori", "txtBunki", "txtGan", "txtRisoku"};
+    const QStringList backwards = {"txtTTM", "txtBunki", "txtMotori", "txtRisoku", "txtGan"};
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Tab goes round the five") << "1" << Qt::Key_Tab << none << all;
+    QTest::newRow("Down goes round the five") << "1" << Qt::Key_Down << none << all;
+    QTest::newRow("Shift+Tab goes round backwards")
+        << "1" << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
+    QTest::newRow("Up goes round backwards") << "1" << Qt::Key_Up << none << backwards;
+    QTest::newRow("Tab passes over the empty TTM") << "" << Qt::Key_Tab << none << noTTM;
+}
+
+void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures()
+{
+    QFETCH(QString, commission);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, visits);
+
+    QStringList inputs = workedExample(Unit::Months).inputs;
+    inputs.last() = commission;
+    ui_.enter(inputs, Unit::Months);
+    ui_.click("cndSum");
+    QTest::keyClick(ui_.window->focusWidget(), Qt::Key_F6);
+    QStringList visited;
+    for (qsizetype i = 0; i < visits.size(); ++i) {
+        QWidget* focus = ui_.window->focusWidget();
+        QTest::keyClick(focus, key, modifiers);
+        visited << ui_.focusName();
+        const auto* result = qobject_cast<QLineEdit*>(ui_.window->focusWidget());
+        QVERIFY(result);
+        QCOMPARE(result->selectedText(), result->text()); // for copying whole
+    }
+    QCOMPARE(visited, visits);
+}
+
+void TestCalculatorWindow::f6OnAnEmptyWindowStillReachesTheResults()
+{
+    QTest::keyClick(ui_.box(BoxId::txtEn), Qt::Key_F6);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QTest::keyClick(ui_.box(BoxId::txtGan), Qt::Key_Tab);
+    QCOMPARE(ui_.focusName(), "txtGan");
+    QTest::keyClick(ui_.box(BoxId::txtGan), Qt::Key_F6);
+    QCOMPARE(ui_.focusName(), "txtEn");
+}
+
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 {
     // The yen and the TTS alone: the principal, then a prompt for the rate.
@@ -341,6 +488,21 @@ void TestCalculatorWindow::periodSwitchFollowsTheChosenOption_data()
     QTest::newRow("Space on the selected ヶ月")
         << OptionAction{[](WindowFixture& ui) { keyOn(ui, "optMonth", Qt::Key_Space); }}
         << true << "txtMonth" << "12";
+    QTest::newRow("a screen reader's Toggle on 年")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optYear", QAccessibleActionInterface::toggleAction());
+           }}
+        << false << "txtYear" << "";
+    QTest::newRow("a screen reader's Press on 年")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optYear", QAccessibleActionInterface::pressAction());
+           }}
+        << false << "txtYear" << "";
+    QTest::newRow("a screen reader's Toggle on the chosen ヶ月 chooses it again")
+        << OptionAction{[](WindowFixture& ui) {
+               actionOn(ui, "optMonth", QAccessibleActionInterface::toggleAction());
+           }}
+        << true << "txtMonth" << "12";
     // clang-format on
 }
 
@@ -412,6 +574,24 @@ void TestCalculatorWindow::aPastedMegabyteIsCutAndRefused()
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(), QStringList{kNotANumber});
     QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
+}
+
+// The worked example as a bank's page prints it, each figure with its unit,
+// pasted box by box.
+void TestCalculatorWindow::figuresPastedFromABanksPageAreCalculated()
+{
+    const QStringList pasted = {"¥1,000,000", "110円", "1.0％", "12ヶ月", "1円"};
+    const auto boxes = inputBoxes(Unit::Months);
+    for (qsizetype i = 0; i < pasted.size(); ++i) {
+        QApplication::clipboard()->setText(pasted[i]);
+        QLineEdit* edit = ui_.box(boxes[std::size_t(i)]);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), pasted[i]);
+    }
+    ui_.click("cndSum");
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{});
+    QCOMPARE(resultTexts(), workedExample(Unit::Months).results);
 }
 
 void TestCalculatorWindow::exitEndsTheEventLoop()

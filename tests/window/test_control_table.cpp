@@ -2,6 +2,8 @@
 // heading just above the boxes it names, a unit just right of its box on the
 // same line. A label credited to the wrong box shows up here.
 
+#include "core/box_units.h"
+#include "core/qt_text.h"
 #include "window/control_table.h"
 
 #include <QRect>
@@ -95,6 +97,7 @@ private slots:
     void everyLabelStandsBesideWhatItBelongsTo();
     void everyBoxHasOneHeadingAndOneUnit_data();
     void everyBoxHasOneHeadingAndOneUnit();
+    void everyInputTakesTheUnitItsLabelShows();
 };
 
 void TestControlTable::everyLabelStandsBesideWhatItBelongsTo_data()
@@ -143,6 +146,23 @@ void TestControlTable::everyBoxHasOneHeadingAndOneUnit()
     };
     QCOMPARE(count(LabelRole::Heading), 1);
     QCOMPARE(count(LabelRole::Unit), 1);
+}
+
+// A figure copied with the unit the saver sees beside the box reads in it.
+void TestControlTable::everyInputTakesTheUnitItsLabelShows()
+{
+    for (const ControlRow& row : controlTable()) {
+        if (row.role != LabelRole::Unit)
+            continue;
+        for (const BoxId box : row.beside) {
+            if (isOutputBox(box))
+                continue;
+            const auto units = unitsOf(box);
+            QVERIFY2(std::ranges::find(units, row.caption) != units.end(),
+                     qPrintable(QStringLiteral("%1 does not take %2, which %3 shows beside it")
+                                    .arg(boxName(box), toQString(row.caption), controlName(row))));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestControlTable)

@@ -4,6 +4,7 @@
 // so that a slip in either shows up here. Every other test reads the layout
 // from the JSON.
 
+#include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
 
 #include <QAccessible>
@@ -133,6 +134,8 @@ private slots:
     void boxesAndCaptionsDrawInAProportionalFont();
     void labelsAreMeasuredAgainWhenTheDesktopFontChanges_data();
     void labelsAreMeasuredAgainWhenTheDesktopFontChanges();
+    void everyFigureTypedIsSeenWhole_data();
+    void everyFigureTypedIsSeenWhole();
 
 private:
     WindowFixture ui_;
@@ -334,6 +337,50 @@ void TestLayout::labelsAreMeasuredAgainWhenTheDesktopFontChanges()
     started.show();
     QVERIFY(QTest::qWaitForWindowExposed(&started));
     QTRY_COMPARE(labels(ui_.window.get()), labels(&started));
+}
+
+void TestLayout::everyFigureTypedIsSeenWhole_data()
+{
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("the longest period in months") << BoxId::txtMonth << "255";
+    QTest::newRow("the longest period in years") << BoxId::txtYear << "255";
+    QTest::newRow("ten digits of yen") << BoxId::txtEn << "9999999999";
+    QTest::newRow("a commission to the last sen") << BoxId::txtTesu << "1234567.89";
+}
+
+// The narrow period boxes and the amounts in yen show every digit as it is
+// typed, in any font: a figure too wide is drawn smaller, not cut.
+void TestLayout::everyFigureTypedIsSeenWhole()
+{
+    QFETCH(BoxId, box);
+    QFETCH(QString, typed);
+
+    if (box == BoxId::txtYear)
+        ui_.click("optYear");
+    QLineEdit* edit = ui_.box(box);
+    ui_.typeInto(box, typed);
+    QCOMPARE(edit->text(), typed);
+    for (const bool caretAtStart : {false, true}) {
+        if (caretAtStart) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Home);
+        }
+        // The box keeps where its caret is; its focus frame and caret draw no
+        // ink among the digits once the focus is elsewhere.
+        ui_.button("cndSum")->setFocus();
+        const QRect room = textRoom(edit);
+        const auto [left, right] = inkedColumns(edit);
+        QVERIFY2(left > room.left() - kLineEditMargin && right < room.right() + kLineEditMargin,
+                 qPrintable(QStringLiteral("%1 inked from %2 to %3 in %4..%5, font %6 px")
+                                .arg(typed)
+                                .arg(left)
+                                .arg(right)
+                                .arg(room.left())
+                                .arg(room.right())
+                                .arg(edit->font().pixelSize())));
+    }
 }
 
 QTEST_MAIN(TestLayout)

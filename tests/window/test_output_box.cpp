@@ -73,7 +73,6 @@ std::pair<int, int> highlightedColumns(QLineEdit* box)
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 // A principal of thirteen digits, and a total of sixteen characters.
 const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
-const QString kEllipsis = QStringLiteral("\u2026");
 const QString kNotANumber =
     QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
 
@@ -243,7 +242,10 @@ private slots:
     void whatFollowsALongResultShowsAsEver();
     void aLongResultFitsAgainAfterAChange_data();
     void aLongResultFitsAgainAfterAChange();
-    void inputBoxesKeepTheirFontAndScroll();
+    void inputBoxesShrinkToTheFloorAndThenScroll();
+    void aDoubleClickTakesTheFigureWholeInEveryBox_data();
+    void aDoubleClickTakesTheFigureWholeInEveryBox();
+    void aTripleClickStillTakesTheWholeText();
 
 private:
     void calculate(const QStringList& inputs, Unit unit = Unit::Months,
@@ -334,7 +336,8 @@ void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 void TestOutputBox::theFitBreaksWhereTheTextStopsFitting_data()
 {
     // A result found for the font set-up the test runs in, leaving just so
-    // many pixels spare at the largest size where one does (-1: a pixel short).
+    // many pixels spare at the largest size where one does (-1: a pixel short),
+    // or, where none does, a box sized to leave them.
     QTest::addColumn<int>("spare");
     QTest::addColumn<bool>("atTheFloor"); // look at the floor size alone
 
@@ -353,8 +356,15 @@ void TestOutputBox::theFitBreaksWhereTheTextStopsFitting()
     QString text = resultWithSpare(box, pixels, spare);
     while (text.isEmpty() && pixels > kFloorPixels)
         text = resultWithSpare(box, --pixels, spare);
-    if (text.isEmpty())
-        QSKIP("no result leaves that room at any size in this font set-up");
+    if (text.isEmpty()) {
+        // A font whose widths leave no result that room (Windows' rasteriser
+        // rounds every advance): size the box to the spare instead.
+        pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+        text = QStringLiteral("1007999975424.00");
+        const int off = spareWidth(box, atPixels(box->font(), pixels), text) - spare;
+        box->resize(box->width() - off, box->height());
+        QCOMPARE(spareWidth(box, atPixels(box->font(), pixels), text), spare);
+    }
     const QString at = QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
     if (pixels < kBoxPixels)
         QVERIFY2(spareWidth(box, atPixels(box->font(), pixels + 1), text) < 0, qPrintable(at));
@@ -500,8 +510,10 @@ void TestOutputBox::aClickADragOrAScreenReaderSelectsAsTheResultShows_data()
         << worked << BoxId::txtBunki << Gesture::Click << 0 << 0 << false << QString();
     QTest::newRow("109.13: a drag leftwards from the end selects what it passes")
         << worked << BoxId::txtBunki << Gesture::Drag << 0 << 4 << false << "9.13";
-    QTest::newRow("109.13: a double click selects the digits it is on, as in any line edit")
-        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << false << "109";
+    QTest::newRow("109.13: a double click on its whole digits takes the whole number")
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 5 << 3 << true << QString();
+    QTest::newRow("109.13: a double click on its decimals takes the whole number")
+        << worked << BoxId::txtBunki << Gesture::DoubleClick << 1 << 0 << true << QString();
     QTest::newRow("109.13: a drag inside selects the characters between")
         << worked << BoxId::txtBunki << Gesture::Drag << 2 << 4 << false << "9.";
     QTest::newRow("109.13: a screen reader selects the characters it names")
@@ -727,15 +739,73 @@ void TestOutputBox::aLongResultFitsAgainAfterAChange()
     QCOMPARE(box->toolTip(), QString());
 }
 
-void TestOutputBox::inputBoxesKeepTheirFontAndScroll()
+// An input too long even at the floor keeps the caret in sight: the user is
+// typing there.
+void TestOutputBox::inputBoxesShrinkToTheFloorAndThenScroll()
 {
     const QString typed(40, u'9');
     ui_.typeInto(BoxId::txtEn, typed);
     QLineEdit* box = ui_.box(BoxId::txtEn);
     QCOMPARE(box->text(), typed);
-    QCOMPARE(box->font().pixelSize(), kBoxPixels);
+    QCOMPARE(box->font().pixelSize(), kFloorPixels);
     QCOMPARE(box->toolTip(), QString());
-    QVERIFY(scrolls(box)); // the user is typing there: the cursor's place shows
+    QVERIFY(scrolls(box));
+    box->clear();
+    QCOMPARE(box->font().pixelSize(), kBoxPixels);
+}
+
+void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox_data()
+{
+    QTest::addColumn<BoxId>("box");
+    QTest::addColumn<QString>("typed"); // empty: the worked example's result
+    QTest::addColumn<int>("fromEnd");   // where the double click lands
+    QTest::addColumn<QString>("taken");
+
+    QTest::newRow("the foreign principal, near its end")
+        << BoxId::txtGan << QString() << 1 << "9090.91";
+    QTest::newRow("the foreign principal, near its start")
+        << BoxId::txtGan << QString() << 6 << "9090.91";
+    QTest::newRow("the total, on its decimals") << BoxId::txtMotori << QString() << 1 << "9163.64";
+    QTest::newRow("a grouped yen principal typed in")
+        << BoxId::txtEn << "1,000,000" << 2 << "1,000,000";
+    QTest::newRow("a rate with its percent sign, on the decimals")
+        << BoxId::txtRiritsu << "0.5%" << 2 << "0.5";
+    QTest::newRow("a negative commission") << BoxId::txtTesu << "-1.5" << 1 << "-1.5";
+}
+
+// A saver who double-clicks to copy a figure gets all of it, in the result
+// boxes and in the boxes they typed into.
+void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox()
+{
+    QFETCH(BoxId, box);
+    QFETCH(QString, typed);
+    QFETCH(int, fromEnd);
+    QFETCH(QString, taken);
+
+    if (typed.isEmpty())
+        calculate(workedExample(Unit::Months).inputs);
+    else
+        ui_.typeInto(box, typed);
+    QLineEdit* edit = ui_.box(box);
+    edit->repaint();
+    QTest::mouseDClick(edit, Qt::LeftButton, {},
+                       pointBefore(edit, int(edit->text().size()) - fromEnd));
+    QCOMPARE(edit->selectedText(), taken);
+    QGuiApplication::clipboard()->clear();
+    edit->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), taken);
+}
+
+void TestOutputBox::aTripleClickStillTakesTheWholeText()
+{
+    QLineEdit* edit = ui_.box(BoxId::txtMonth);
+    edit->setText(QStringLiteral("12ヶ月")); // as pasted
+    edit->repaint();
+    const QPoint at = pointBefore(edit, 1);
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit->selectedText(), "12");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, at);
+    QCOMPARE(edit->selectedText(), "12ヶ月");
 }
 
 QTEST_MAIN(TestOutputBox)

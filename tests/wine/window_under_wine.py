@@ -71,6 +71,68 @@ class Window:
         return seen[-1]
 
 
+def frame_and_work_area(tool, display):
+    """The window's frame and its monitor's work area as Windows gives
+    them: (left, top, width, height) each."""
+    out = subprocess.run(["wine", tool, "Zelmoran"], env=wine_environment(DISPLAY=display), check=True,
+                         capture_output=True, text=True, timeout=120).stdout
+    rects = {}
+    for line in out.splitlines():
+        what, *numbers = line.split()
+        rects[what] = tuple(int(n) for n in numbers)
+    return rects["frame"], rects["work"]
+
+
+def typed_whole(win, box, text):
+    """Whether a figure typed into the box is seen whole. A box that scrolls
+    its text shows another part of it with the caret at the end than at the
+    start; each is looked at with the focus away, where no caret is drawn.
+    The boxes the focus goes to hold 7 and 5: their text on the clipboard
+    proves the click that moved the focus has been handled."""
+    x = win.x
+
+    def looked_at_from(away, holding):
+        win.click(away)
+        x.key("ctrl+a")
+        x.key("ctrl+c")
+        wait_until(f"{away} to take the focus", lambda: x.clipboard() == holding)
+        return win.pixels(box)
+
+    win.click(box)
+    x.key("ctrl+a")
+    x.type(text)
+    if win.copy_text(box, text) != text:
+        return False
+    at_end = looked_at_from("txtTesu", "7")
+    win.click(box)
+    x.key("Home")
+    looked_at_from("txtRiritsu", "5")
+    return win.looks_as({box: at_end}, [box])
+
+
+def placement(x, window, frame_tool, scale):
+    """Where the window lies, as the X server and Windows see it, and
+    what is wrong with that: (line, line, [fault...])."""
+    left, top, width, height = x.geometry(window)
+    frame, work = frame_and_work_area(frame_tool, x.display)
+    faults = []
+    if not (frame[0] <= left and frame[1] < top and
+            left + width <= frame[0] + frame[2] and top + height <= frame[1] + frame[3]):
+        faults.append("the client area does not lie inside the frame below its title bar")
+    # What Windows 10 and 11 show of a window is its title bar above the
+    # client area: they draw the side and bottom borders invisible. That is
+    # centred, as rounding to device pixels allows.
+    for axis, start, length, area_start, area in (
+            ("x", left, width, work[0], work[2]),
+            ("y", frame[1], top + height - frame[1], work[1], work[3])):
+        if abs(2 * (start - area_start) + length - area) > 2 * scale + 1:
+            faults.append(f"not centred along {axis}: title bar and client area start at "
+                          f"{start}, {length} long in a work area of {area} from {area_start}")
+    return (f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen",
+            f"frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]} in a work area "
+            f"{work[2]}x{work[3]} at {work[0]},{work[1]}", faults)
+
+
 def run_examples(win, examples, empty, failures):
     """Yields after each example, its results checked."""
     for index, example in enumerate(examples):
@@ -103,6 +165,8 @@ def main():
     parser.add_argument("--worked-examples", required=True,
                         help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
+    parser.add_argument("--frame-tool", required=True,
+                        help="window_frame.exe, which asks Windows where the frame is")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
     args = parser.parse_args()
     if not environment_ready():
@@ -123,16 +187,22 @@ def main():
                            stdout=log, stderr=subprocess.STDOUT)
     try:
         window = x.find_window("Zelmoran", timeout=60)
-        left, top, width, height = x.geometry(window)
-        print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen "
-              f"at {args.dpi} dpi")
+        # The window is placed again once Windows tells Qt its frame: what
+        # counts is where it comes to rest.
+        seen = []
+
+        def placed_well():
+            seen[:] = placement(x, window, args.frame_tool, scale)
+            return not seen[-1]
+
+        try:
+            wait_until("the window to come to rest centred", placed_well, timeout=20)
+        except TimeoutError as error:
+            failures += [str(error), *seen[-1]]
+        print(*seen[:-1], f"at {args.dpi} dpi", sep="\n")
+        width, height = x.geometry(window)[2:]
         if (width, height) != expected:
             failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
-        for axis, start, length, screen in (("x", left, width, x.size[0]),
-                                            ("y", top, height, x.size[1])):
-            if abs(2 * start + length - screen) > 2 * scale + 1:
-                failures.append(f"not centred along {axis}: starts at {start}, "
-                                f"{length} long on a screen of {screen}")
         x.screenshot(window, shot)
         print(f"saved {shot}")
 
@@ -164,6 +234,17 @@ def main():
         if not win.looks_as(empty, list(empty)):
             still = [box for box in empty if win.pixels(box) != empty[box]]
             failures.append(f"全てクリア left text in {still or 'a box'}")
+
+        # The longest figures the boxes take whole, in the font Windows draws.
+        win.type_into("txtTesu", "7")
+        win.type_into("txtRiritsu", "5")
+        for option, box, text in (("optMonth", "txtEn", "9999999999"),
+                                  ("optMonth", "txtMonth", "255"),
+                                  ("optYear", "txtYear", "255")):
+            win.click(option)
+            if not typed_whole(win, box, text):
+                failures.append(f"{text} typed into {box} is not seen whole")
+                x.screenshot(window, shot.with_name(f"{shot.stem}-{box}{shot.suffix}"))
 
         win.click("cmdEnd")
         try:

@@ -21,12 +21,12 @@ int pixelSizeOf(const QFont& font)
     return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
 
-TextFit fitText(const QString& text, const QFont& own, int room, int floorPixels)
+TextFit fitText(const QString& text, const QFont& own, int room, int floorPixels, Beyond beyond)
 {
     TextFit fit{own};
     for (int pixels = pixelSizeOf(own); pixels > floorPixels && !fitsIn(room, fit.font, text);)
         fit.font.setPixelSize(--pixels);
-    fit.elided = !fitsIn(room, fit.font, text);
+    fit.elided = beyond == Beyond::Ellipsis && !fitsIn(room, fit.font, text);
     if (fit.elided) {
         fit.hidden = text.size();
         while (fit.hidden > 0 && fitsIn(room, fit.font, kEllipsis + text.sliced(fit.hidden - 1)))

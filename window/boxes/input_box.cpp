@@ -3,7 +3,7 @@
 #include "window/boxes/line_edit_text.h"
 #include "window/boxes/text_line.h"
 
-InputBox::InputBox(QWidget* parent) : QLineEdit(parent) {}
+InputBox::InputBox(QWidget* parent) : FigureBox(parent) {}
 
 // The line edit keeps its scrolling to itself, but its cursor rectangle
 // stands centred on the caret: the caret's place in the laid-out text gives

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "window/boxes/figure_box.h"
 #include "window/boxes/shown_text.h"
 
-#include <QLineEdit>
-
 // A box the saver types into: Qt's line edit, with what a screen reader is
-// told mended (see window/boxes/box_accessible.h).
-class InputBox final : public QLineEdit
+// told mended (see window/boxes/box_accessible.h). A figure too wide for it
+// is drawn smaller as it is typed, down to the floor; beyond that the box
+// scrolls, as a line edit does, to keep the caret in sight.
+class InputBox final : public FigureBox
 {
     Q_OBJECT
 
@@ -15,4 +16,8 @@ public:
 
     // Where the line edit draws its text, scrolled or not.
     ShownText shownText() const;
+
+protected:
+    void showFit(const QString&, const TextFit&) override {}
+    bool elides() const override { return false; }
 };

@@ -1,76 +1,26 @@
 #include "window/boxes/output_box.h"
 
-#include "window/boxes/fit_text.h"
 #include "window/boxes/line_edit_text.h"
 #include "window/boxes/text_line.h"
-#include "window/control_table.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
 
-OutputBox::OutputBox(QWidget* parent) : QLineEdit(parent), ownFont_(font())
+OutputBox::OutputBox(QWidget* parent) : FigureBox(parent)
 {
     setReadOnly(true);
     // Out of the tab chain, yet a click still lets the user select and copy.
     setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QLineEdit::textChanged, this, &OutputBox::fitText);
 }
 
-void OutputBox::changeEvent(QEvent* event)
+void OutputBox::showFit(const QString& text, const TextFit& fit)
 {
-    QLineEdit::changeEvent(event);
-    if (fitting_)
-        return;
-    if (event->type() == QEvent::FontChange) {
-        // A font the box inherits (its window's, the application's) arrives
-        // through the smaller size fitText() gave it, which stays set: the
-        // box's own size is still the one it had.
-        QFont incoming = font();
-        if (shrunkTo_ > 0 && incoming.pixelSize() == shrunkTo_)
-            incoming.setPixelSize(pixelSizeOf(ownFont_));
-        ownFont_ = incoming;
-        fitText();
-    } else if (event->type() == QEvent::StyleChange) {
-        fitText();
-    }
-}
-
-void OutputBox::resizeEvent(QResizeEvent* event)
-{
-    QLineEdit::resizeEvent(event);
-    fitText();
-}
-
-void OutputBox::fitText()
-{
-    if (fitting_)
-        return;
-    const QScopedValueRollback guard(fitting_, true);
-
-    const QString whole = text();
-    if (whole.isEmpty()) {
-        // Nothing to measure; loading fonts here would only slow the start.
-        if (font() != ownFont_)
-            setFont(ownFont_);
-        shrunkTo_ = 0;
-        setToolTip(QString());
-        elided_ = false;
-        hidden_ = 0;
-        return;
-    }
-    const int floor = std::min(pixelSizeOf(ownFont_), pointsToPixels(kResultFloorPoints));
-    const TextFit fit = ::fitText(whole, ownFont_, textRoom(this).width(), floor);
-
-    if (fit.font != font())
-        setFont(fit.font);
-    shrunkTo_ = fit.font == ownFont_ ? 0 : fit.font.pixelSize();
-    setToolTip(fit.font == ownFont_ && !fit.elided ? QString() : whole);
+    setToolTip(text.isEmpty() || (fit.font == ownFont() && !fit.elided) ? QString() : text);
     if (fit.elided != elided_ || fit.hidden != hidden_) {
         elided_ = fit.elided;
         hidden_ = fit.hidden;
@@ -107,7 +57,7 @@ void OutputBox::mouseMoveEvent(QMouseEvent* event)
 void OutputBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!takesWholeNumber(event))
-        QLineEdit::mouseDoubleClickEvent(event);
+        FigureBox::mouseDoubleClickEvent(event);
 }
 
 void OutputBox::paintEvent(QPaintEvent* event)

@@ -1,9 +1,7 @@
 #pragma once
 
+#include "window/boxes/figure_box.h"
 #include "window/boxes/shown_text.h"
-
-#include <QFont>
-#include <QLineEdit>
 
 // A result box: the program writes it, the user can only select and copy.
 // Screen readers are told so, and cannot write into it either: Qt's own
@@ -16,7 +14,7 @@
 // drawn smaller, down to a legible floor, and beyond that with an ellipsis
 // where digits are left out. text(), copying, the tooltip and screen readers
 // always have the whole text.
-class OutputBox final : public QLineEdit
+class OutputBox final : public FigureBox
 {
     Q_OBJECT
 
@@ -30,21 +28,17 @@ public:
     ShownText shownText() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showFit(const QString& text, const TextFit& fit) override;
+    bool elides() const override { return true; }
 
 private:
-    void fitText();
     bool takesWholeNumber(QMouseEvent* event);
     void paintElided();
 
-    QFont ownFont_;    // the box's own font, which ordinary results keep
-    int shrunkTo_ = 0; // the pixel size fitText() set in its place; 0: none
-    bool fitting_ = false;
     bool elided_ = false;
     qsizetype hidden_ = 0; // characters the ellipsis stands for
 };
