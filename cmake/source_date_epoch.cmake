@@ -9,15 +9,8 @@ function(zelmoran_source_date_epoch out source_dir)
         set(${out} "$ENV{SOURCE_DATE_EPOCH}" PARENT_SCOPE)
         return()
     endif()
-    # Only a checkout of this very tree: an unpacked source archive may sit
-    # inside somebody else's repository.
-    execute_process(COMMAND git -C ${source_dir} rev-parse --show-toplevel
-        OUTPUT_VARIABLE top RESULT_VARIABLE no_git ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(REAL_PATH "${source_dir}" source_dir)
-    if(no_git EQUAL 0)
-        file(REAL_PATH "${top}" top)
-    endif()
-    if(no_git EQUAL 0 AND top STREQUAL source_dir)
+    zelmoran_is_git_checkout(checkout ${source_dir})
+    if(checkout)
         execute_process(COMMAND git -C ${source_dir} log -1 --format=%ct
             OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     else()
@@ -29,4 +22,20 @@ function(zelmoran_source_date_epoch out source_dir)
         message(FATAL_ERROR "no time for the packages' files from ${source_dir}: '${epoch}'")
     endif()
     set(${out} ${epoch} PARENT_SCOPE)
+endfunction()
+
+# Whether a folder is the top of a git checkout, with git there to read it.
+# Only the top counts: an unpacked source archive may sit inside somebody
+# else's repository.
+function(zelmoran_is_git_checkout out source_dir)
+    execute_process(COMMAND git -C ${source_dir} rev-parse --show-toplevel
+        OUTPUT_VARIABLE top RESULT_VARIABLE no_git ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set(${out} OFF PARENT_SCOPE)
+    if(no_git EQUAL 0)
+        file(REAL_PATH "${top}" top)
+        file(REAL_PATH "${source_dir}" source_dir)
+        if(top STREQUAL source_dir)
+            set(${out} ON PARENT_SCOPE)
+        endif()
+    endif()
 endfunction()
