@@ -8,7 +8,10 @@ zelmoran_source_date_epoch(epoch ${SOURCE_DIR})
 
 file(REMOVE_RECURSE ${STAGING})
 file(MAKE_DIRECTORY ${STAGING}/licences)
-execute_process(COMMAND ${STRIP} -o ${STAGING}/zelmoran.exe ${PROGRAM} COMMAND_ERROR_IS_FATAL ANY)
+# strip writes the time into the PE header anew: the source's, not the build's.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${epoch}
+        ${STRIP} -o ${STAGING}/zelmoran.exe ${PROGRAM}
+    COMMAND_ERROR_IS_FATAL ANY)
 
 # Text files with Windows line ends, so that any editor shows them right;
 # with a byte-order mark where they are not ASCII, so that every Notepad

@@ -92,9 +92,10 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "${DEVELOPERS_JA}、MIT 
 
     ; For all users, with the rights that takes. Without them, the same
     ; program runs again elevated with /AllUsers and the same switches, and
-    ; this one ends once it has; the error flag is set when Windows refused.
+    ; this one ends once it has; $Mode is left empty when Windows refused.
     ; (/AllUsers goes first: an uninstaller's _?= must stay last.)
     Function ${PREFIX}ForAllUsers
+        StrCpy $Mode ""
         UserInfo::GetAccountType
         Pop $0
         ${If} $0 != "Admin"
@@ -134,7 +135,7 @@ VIAddVersionKey /LANG=${LANG_JAPANESE} "LegalCopyright" "${DEVELOPERS_JA}、MIT 
         ${IfNot} ${Errors}
             StrCpy $ModeGiven 1
             Call ${PREFIX}ForAllUsers
-            ${If} ${Errors}
+            ${If} $Mode != "AllUsers"
                 MessageBox MB_OK|MB_ICONSTOP "$(NoElevation)" /SD IDOK
                 SetErrorLevel 740 ; ERROR_ELEVATION_REQUIRED
                 Quit
@@ -186,7 +187,8 @@ Function ModePageLeave
         Return
     ${EndIf}
     Call ForAllUsers
-    ${If} ${Errors}
+    ${If} $Mode != "AllUsers"
+        Call ForCurrentUser
         MessageBox MB_OK|MB_ICONEXCLAMATION "$(NoElevation)"
         Abort
     ${EndIf}

@@ -27,12 +27,18 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${wo
     COMMAND_ERROR_IS_FATAL ANY)
 
 # The READMEs are in Japanese as well: UTF-8 with a byte-order mark, which
-# every Notepad reads as such, and Windows line ends.
+# every Notepad reads as such, and Windows line ends. (Read as bytes: read
+# as text, CMake drops the carriage returns.)
 foreach(readme IN ITEMS README.txt README-Qt.txt)
-    file(READ ${work}/${FOLDER}/${readme} head LIMIT 3 HEX)
-    file(READ ${work}/${FOLDER}/${readme} text)
-    if(NOT head STREQUAL "efbbbf" OR NOT text MATCHES "\r\n" OR text MATCHES "[^\r]\n")
-        message(FATAL_ERROR "${readme} is not UTF-8 with a byte-order mark and CRLF lines")
+    file(READ ${work}/${FOLDER}/${readme} hex HEX)
+    string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+    string(REGEX MATCHALL "0a " line_feeds "${bytes}")
+    string(REGEX MATCHALL "0d 0a " line_ends "${bytes}")
+    list(LENGTH line_feeds lines)
+    list(LENGTH line_ends windows_lines)
+    if(NOT bytes MATCHES "^ef bb bf " OR lines EQUAL 0 OR NOT lines EQUAL windows_lines)
+        message(FATAL_ERROR "${readme} is not UTF-8 with a byte-order mark and CRLF lines "
+            "(${windows_lines} of its ${lines} lines end in CRLF)")
     endif()
 endforeach()
 file(READ ${work}/${FOLDER}/README.txt readme)
