@@ -8,6 +8,7 @@
 #include "window/input_box.h"
 #include "window/option_button.h"
 #include "window/output_box.h"
+#include "window/platform_window.h"
 #include "window/program_icon.h"
 #include "window/system_colours.h"
 #include "window/window_commands.h"
@@ -94,7 +95,8 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
 }
 
 // The window cannot grow, so its frame offers to minimise and to close it,
-// and nothing to maximise it.
+// and nothing to maximise it (nor, where the platform draws the frame, a
+// border to resize it by: platformFixedFrame()).
 constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -130,7 +132,8 @@ QRect placement(const ControlRow& control)
 
 } // namespace
 
-CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
+CalculatorWindow::CalculatorWindow(QWidget* parent)
+    : QWidget(parent, kFrameButtons | platformFixedFrame()), view_(this)
 {
     installBoxAccessibility();
     setObjectName(QStringLiteral("Zelmoran"));

@@ -1,6 +1,9 @@
 #include "window/system_colours.h"
 
+#include "window/platform_window.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -17,13 +20,16 @@ QColor active(const QPalette& palette, QPalette::ColorRole role)
     return palette.color(QPalette::Active, role);
 }
 
+// An sRGB channel as light, not as coded.
+double linear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
 // WCAG's relative luminance, which says how far apart two colours look in
 // brightness whatever their hue.
 double luminance(const QColor& colour)
 {
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
            0.0722 * linear(colour.blueF());
 }
@@ -42,6 +48,30 @@ double lightness(const QColor& colour)
     const double y = luminance(colour);
     return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : y * 24389.0 / 27;
 }
+
+// How far apart two colours look, hue and all: the distance in CIE L*a*b*.
+double difference(const QColor& one, const QColor& other)
+{
+    const auto lab = [](const QColor& colour) {
+        const double r = linear(colour.redF());
+        const double g = linear(colour.greenF());
+        const double b = linear(colour.blueF());
+        const auto f = [](double t) {
+            return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+        };
+        // sRGB's XYZ, each against D65 white.
+        const double x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+        const double y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+        const double z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+        return std::array{116 * y - 16, 500 * (x - y), 200 * (y - z)};
+    };
+    const auto a = lab(one);
+    const auto b = lab(other);
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// Two colours this far apart (in L*, or in L*a*b*) are told apart at a glance.
+constexpr double kPlainlyApart = 12;
 
 QColor withValue(const QColor& colour, float value)
 {
@@ -109,12 +139,19 @@ QPalette carryingOutline(const QPalette& palette, int styleDarkening)
 
 QColor systemColour(SystemColour colour, const QPalette& palette)
 {
+    const std::optional<QColor> desktops = platformSystemColour(colour);
     switch (colour) {
     case SystemColour::Menu:
-        return active(palette, QPalette::Window);
+        return desktops.value_or(active(palette, QPalette::Window));
     case SystemColour::WindowInterior:
-        return active(palette, QPalette::Base);
+        return desktops.value_or(active(palette, QPalette::Base));
     case SystemColour::ScrollBar:
+        // The desktop's own shade where it stands apart from the boxes. A
+        // high-contrast scheme may give both one colour; then the shade is
+        // made as in any scheme, a visible step from them.
+        if (desktops && difference(*desktops, systemColour(SystemColour::WindowInterior,
+                                                           palette)) >= kPlainlyApart)
+            return *desktops;
         return shaded(palette);
     }
     return {};
@@ -127,10 +164,9 @@ QColor outlineColour(const QPalette& palette)
     // scheme and darker than it in a dark one. Where the shaded box has
     // lifted towards the text, the outline goes further, to stay apart from
     // it too.
-    constexpr double kPlainlyApart = 12; // in L*
-    const QColor window = active(palette, QPalette::Window);
+    const QColor window = systemColour(SystemColour::Menu, palette);
     const QColor text = active(palette, QPalette::WindowText);
-    const double shade = lightness(shaded(palette));
+    const double shade = lightness(systemColour(SystemColour::ScrollBar, palette));
     double share = 0.35;
     QColor outline = mix(window, text, share);
     while (share < 0.6 && std::fabs(lightness(outline) - shade) < kPlainlyApart) {

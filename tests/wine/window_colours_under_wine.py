@@ -1,0 +1,164 @@
+"""The installed zelmoran.exe under wine, as a native window of Windows: a
+fixed frame (no sizing border, nothing to maximise), and the system colours
+of Windows' own settings, as the registry holds them: the window in the
+menu colour (4) and the shaded period box in the scroll-bar colour (0),
+unless that colour is the boxes' own, as in a high-contrast scheme, where the
+shade still stands apart from them."""
+
+import argparse
+import contextlib
+import subprocess
+import sys
+from collections import Counter
+
+from control_table import ControlTable
+from winesession import (SKIP, SharedDisplay, environment_ready, registry_value,
+                         wait_for_idle_prefix, wine, wine_environment)
+from xsession import report  # noqa: E402, after winesession puts it on the path
+
+COLOURS_KEY = r"HKCU\Control Panel\Colors"
+# _MOTIF_WM_HINTS bits, as wine sets them from the window's style.
+FUNCTION_RESIZE, FUNCTION_MAXIMIZE = 0x2, 0x10
+DECORATION_RESIZE_HANDLES, DECORATION_MAXIMIZE = 0x4, 0x40
+# The least luminance contrast between the boxes and a shade the program
+# makes: its floor of 1.6:1, less what rounding to 8 bits a channel takes.
+LEAST_CONTRAST = 1.55
+
+# name: the registry's colours, the window's expected background, and the
+# shaded box's (None: any colour plainly apart from the boxes).
+SCHEMES = {
+    "a menu and a scroll-bar colour of the user's own": (
+        {"Menu": (255, 220, 220), "Scrollbar": (170, 230, 170)},
+        (255, 220, 220), (170, 230, 170)),
+    "High Contrast Black, whose scroll-bar colour is the boxes' own": (
+        {"Window": (0, 0, 0), "WindowText": (255, 255, 255), "Menu": (0, 0, 0),
+         "MenuText": (255, 255, 255), "ButtonFace": (0, 0, 0), "ButtonText": (255, 255, 255),
+         "Scrollbar": (0, 0, 0)},
+        (0, 0, 0), None),
+}
+
+
+def luminance(rgb):
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    dark, light = sorted((luminance(a), luminance(b)))
+    return (light + 0.05) / (dark + 0.05)
+
+
+def commonest(pixels, rect):
+    """The colour most of a rectangle's pixels have, in 8 bits a channel:
+    the screenshot may come in 16, most significant byte first."""
+    size = len(pixels) // (rect[2] * rect[3])
+    step = size // 3
+    triples = [tuple(pixels[i:i + size:step]) for i in range(0, len(pixels), size)]
+    return Counter(triples).most_common(1)[0][0]
+
+
+def colour_at(x, window, rect):
+    return commonest(x.pixels(window, rect), rect)
+
+
+@contextlib.contextmanager
+def registry_colours(colours):
+    """The registry's colours set for as long as the block runs, and then as
+    they were. Each block starts a session of its own, which reads them."""
+    root, key = COLOURS_KEY.split("\\", 1)
+    before = {name: registry_value(root, key, name) for name in colours}
+    for name, rgb in colours.items():
+        wine("reg", "add", COLOURS_KEY, "/v", name, "/t", "REG_SZ", "/d",
+             " ".join(str(c) for c in rgb), "/f")
+    wait_for_idle_prefix()
+    try:
+        yield
+    finally:
+        # This test's own prefix: nothing else runs in it.
+        subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
+        wait_for_idle_prefix()
+        for name, value in before.items():
+            if value is None:
+                wine("reg", "delete", COLOURS_KEY, "/v", name, "/f", check=False)
+            else:
+                wine("reg", "add", COLOURS_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
+        wait_for_idle_prefix()
+
+
+def free_point(table):
+    """A pixel of the client area that no control covers."""
+    rects = [table.device_rect(name, 1) for name in table.rows]
+    width, height = table.client_size(1)
+    for x, y in ((3, 3), (width - 4, 3), (3, height - 4), (width - 4, height - 4)):
+        if not any(l <= x < l + w and t <= y < t + h for l, t, w, h in rects):
+            return x, y
+    raise AssertionError("every corner of the window holds a control")
+
+
+def inside(table, name):
+    """A box without its frame, where only its background shows while it is empty."""
+    left, top, width, height = table.device_rect(name, 1)
+    return left + 4, top + 4, width - 8, height - 8
+
+
+def check_frame(x, window, failures):
+    hints = x.motif_hints(window)
+    print(f"frame: _MOTIF_WM_HINTS functions, decorations = {hints}")
+    if hints is None or None in hints:
+        failures.append(f"the window sets no functions and decorations: {hints}")
+        return
+    functions, decorations = hints
+    for bit, what in ((FUNCTION_RESIZE, "resizing"), (FUNCTION_MAXIMIZE, "maximising")):
+        if functions & bit:
+            failures.append(f"the frame offers {what} (functions {functions:#x})")
+    for bit, what in ((DECORATION_RESIZE_HANDLES, "a sizing border"),
+                      (DECORATION_MAXIMIZE, "a maximise button")):
+        if decorations & bit:
+            failures.append(f"the frame has {what} (decorations {decorations:#x})")
+
+
+def check_scheme(exe, table, name, colours, window_colour, shade, failures):
+    with registry_colours(colours):
+        x = SharedDisplay()
+        app = subprocess.Popen(["wine", exe], env=wine_environment(DISPLAY=x.display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        window = x.find_window("Zelmoran", timeout=60)
+        if name == next(iter(SCHEMES)):  # the frame is the same in every scheme
+            check_frame(x, window, failures)
+        background = colour_at(x, window, (*free_point(table), 1, 1))
+        # The period box of the unit not in use: years, as the window opens in months.
+        shaded = colour_at(x, window, inside(table, "txtYear"))
+        box = colour_at(x, window, inside(table, "txtEn"))
+        print(f"{name}: window {background}, boxes {box}, shaded box {shaded}")
+        if background != window_colour:
+            failures.append(f"{name}: the window is {background}, not the menu colour "
+                            f"{window_colour}")
+        if shade is not None and shaded != shade:
+            failures.append(f"{name}: the shaded box is {shaded}, not the scroll-bar colour "
+                            f"{shade}")
+        # A shade the program makes itself keeps its contrast floor.
+        if shade is None and contrast(shaded, box) < LEAST_CONTRAST:
+            failures.append(f"{name}: the shaded box {shaded} is {contrast(shaded, box):.2f}:1 "
+                            f"from the boxes {box}, less than {LEAST_CONTRAST}:1")
+    app.wait(30)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    args = parser.parse_args()
+    if not environment_ready():
+        return SKIP
+    table = ControlTable(args.control_table)
+    failures = []
+    for name, (colours, window_colour, shade) in SCHEMES.items():
+        check_scheme(args.exe, table, name, colours, window_colour, shade, failures)
+    return report(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
