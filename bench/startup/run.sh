@@ -17,7 +17,7 @@
 #   python3 tests/wine/winesession.py run --prefix build/windows/bench-wine \
 #       --logs build/windows/bench-wine-logs -- env RUNNER=wine \
 #       ZELMORAN_BIN=build/windows/zelmoran.exe \
-#       FLOOR_BIN=build/windows/bench/startup/bare_window.exe bench/startup/run.sh
+#       FLOOR_BIN=build/windows/bare_window.exe bench/startup/run.sh
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
