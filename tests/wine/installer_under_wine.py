@@ -65,7 +65,8 @@ def shortcut_description(lnk):
         return None
     count = struct.unpack_from("<H", data, position)[0]
     text = data[position + 2:position + 2 + count * (2 if flags & 0x80 else 1)]
-    return text.decode("utf-16-le" if flags & 0x80 else "latin-1")
+    # Wine counts the terminating null in, as Windows does not.
+    return text.decode("utf-16-le" if flags & 0x80 else "latin-1").rstrip("\0")
 
 
 def execution_levels(program):
