@@ -3,7 +3,7 @@
 # them is dated by the source, not by the build, and carries no mode, owner
 # or order of the machine that builds it, so that two builds repeat.
 cmake_minimum_required(VERSION 3.25)
-include(${SOURCE_DIR}/cmake/source_date_epoch.cmake)
+include(${SOURCE_DIR}/cmake/source_revision.cmake)
 zelmoran_source_date_epoch(epoch ${SOURCE_DIR})
 
 file(REMOVE_RECURSE ${STAGING})
@@ -46,39 +46,14 @@ endforeach()
 # program with a Qt of their own, as the LGPL asks.
 file(MAKE_DIRECTORY ${STAGING}/source)
 set(archive ${STAGING}/source/${SOURCE_ARCHIVE})
-zelmoran_is_git_checkout(checkout ${SOURCE_DIR})
-if(checkout)
-    # git archive of the tree as it is: the last commit, or, when files have
-    # changed since, a commit of them on top of it, dated as the last one so
-    # that it repeats as well. A private index leaves the caller's as it was.
-    set(git git -C ${SOURCE_DIR})
-    execute_process(COMMAND ${git} rev-parse --path-format=absolute --git-path index
-        OUTPUT_VARIABLE index OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    set(private_index ${STAGING}/../source-index)
-    file(COPY_FILE ${index} ${private_index})
-    set(with_index ${CMAKE_COMMAND} -E env GIT_INDEX_FILE=${private_index})
-    execute_process(COMMAND ${with_index} ${git} add -A COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${with_index} ${git} write-tree
-        OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    file(REMOVE ${private_index})
-    execute_process(COMMAND ${git} rev-parse HEAD HEAD^{tree}
-        OUTPUT_VARIABLE head OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    string(REPLACE "\n" ";" head "${head}")
-    list(GET head 0 revision)
-    list(GET head 1 head_tree)
-    if(NOT tree STREQUAL head_tree)
-        set(who "Zelmoran build")
-        execute_process(
-            COMMAND ${CMAKE_COMMAND} -E env
-                "GIT_AUTHOR_NAME=${who}" GIT_AUTHOR_EMAIL=build@zelmoran.org
-                GIT_AUTHOR_DATE=@${epoch} "GIT_COMMITTER_NAME=${who}"
-                GIT_COMMITTER_EMAIL=build@zelmoran.org GIT_COMMITTER_DATE=@${epoch}
-                ${git} commit-tree -p ${revision} -m "The tree as built" ${tree}
-            OUTPUT_VARIABLE revision OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-    # git archive names every file's owner root and dates it by the commit;
-    # its modes follow tar.umask, 002 unless set, so that is set here.
-    execute_process(COMMAND ${git} -c tar.umask=022 archive --format=tar ${revision}
+zelmoran_source_revision(revision ${SOURCE_DIR} ${STAGING}/../source-index)
+# What the packages were made from, for tests/packaging/build_twice.sh.
+file(WRITE ${REVISION_FILE} "${revision}\n")
+if(revision)
+    # The tree as built, as a commit: git archive names every file's owner
+    # root and dates it by the commit; its modes follow tar.umask, 002
+    # unless set, so that is set here.
+    execute_process(COMMAND git -C ${SOURCE_DIR} -c tar.umask=022 archive --format=tar ${revision}
         COMMAND gzip -9 -n OUTPUT_FILE ${archive} COMMAND_ERROR_IS_FATAL ANY)
 else()
     # Outside a checkout, the tree without its builds, made as git would.

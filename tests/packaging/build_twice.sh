@@ -6,10 +6,12 @@
 # diffoscope (if installed) shows where.
 #
 # usage: build_twice.sh SOURCE_DIR SCRATCH deb
-#        build_twice.sh SOURCE_DIR SCRATCH windows QT_PREFIX
+#        build_twice.sh SOURCE_DIR SCRATCH windows QT_PREFIX [BUILT_DIR]
 # "deb" runs the README's commands for the Debian package; "windows" makes
 # the zip and the installer against the given static Qt, which is reused,
-# never built.
+# never built. BUILT_DIR is a build that made them already: when it made
+# them from this very source (its source-revision.txt says so), it counts as
+# the first build, under the caller's umask and at its own path.
 set -euo pipefail
 
 fail() {
@@ -21,24 +23,10 @@ source_dir=$(cd "$1" && pwd)
 scratch=$2
 kind=$3
 
-# The source as it is now: the last commit, with any change to it (files git
-# ignores aside) committed on top in a throwaway commit, through a private
-# index so that the caller's own stays untouched. Outside a git checkout,
-# the tree itself.
+# The source as it is now, as a commit (empty outside a git checkout).
 source_revision() {
-    git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
-    local head
-    head=$(git -C "$source_dir" rev-parse HEAD)
-    if [ -z "$(git -C "$source_dir" --no-optional-locks status --porcelain)" ]; then
-        echo "$head"
-        return
-    fi
-    local index=$scratch/index
-    cp "$(git -C "$source_dir" rev-parse --path-format=absolute --git-path index)" "$index"
-    GIT_INDEX_FILE=$index git -C "$source_dir" add -A
-    local tree
-    tree=$(GIT_INDEX_FILE=$index git -C "$source_dir" write-tree)
-    git -C "$source_dir" commit-tree -p "$head" -m "build_twice.sh: the tree as tested" "$tree"
+    cmake -D SOURCE_DIR="$source_dir" -D INDEX="$scratch/index" \
+        -P "$source_dir/cmake/source_revision.cmake"
 }
 
 # copy DEST UMASK: a clone of the revision, or a copy of the tree.
@@ -90,27 +78,42 @@ esac
 rm -rf "$scratch"
 mkdir -p "$scratch"
 revision=$(source_revision)
-first=$scratch/one/zelmoran
 second=$scratch/two/at/a/deeper/path/zelmoran
-copy "$first" 022
-copy "$second" 002
+built=${5:-}
+if [ "$kind" = windows ] && [ -n "$built" ] && [ -n "$revision" ] &&
+    [ "$(cat "$built/source-revision.txt" 2>/dev/null)" = "$revision" ]; then
+    echo "first build: $built, made from $revision under umask $(umask)"
+    mapfile -t first_packages <"$built/packages.txt"
+    # The second build under the other umask.
+    second_umask=002
+    [ "$(umask)" != 0002 ] || second_umask=022
+else
+    first=$scratch/one/zelmoran
+    copy "$first" 022
+    mapfile -t first_packages < <(build "$first" 022)
+    second_umask=002
+fi
+copy "$second" $second_umask
 # The second copy's files are a quarter of a century older.
 find "$second" -exec touch -h -d @946684800 {} +
-
-mapfile -t first_packages < <(build "$first" 022)
-mapfile -t second_packages < <(build "$second" 002)
+mapfile -t second_packages < <(build "$second" $second_umask)
 [ ${#first_packages[@]} -gt 0 ] || fail "the first build made no package"
 
 different=0
 for package in "${first_packages[@]}"; do
-    other=$second/${package#"$first"/}
-    [ -f "$other" ] || fail "the second build made no ${package#"$first"/}"
+    name=$(basename "$package")
+    other=
+    for candidate in "${second_packages[@]}"; do
+        [ "$(basename "$candidate")" != "$name" ] || other=$candidate
+    done
+    [ -f "$package" ] || fail "the first build made no $name"
+    [ -n "$other" ] && [ -f "$other" ] || fail "the second build made no $name"
     if cmp -s "$package" "$other"; then
-        echo "same: ${package#"$first"/} ($(stat -c %s "$package") bytes)"
+        echo "same: $name ($(stat -c %s "$package") bytes)"
         continue
     fi
     different=$((different + 1))
-    echo "DIFFERENT: ${package#"$first"/}" >&2
+    echo "DIFFERENT: $name" >&2
     if command -v diffoscope >/dev/null; then
         diffoscope --text - --max-report-size 200000 "$package" "$other" | head -n 300 >&2 || true
     else

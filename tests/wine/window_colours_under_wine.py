@@ -7,13 +7,16 @@ shade still stands apart from them."""
 
 import argparse
 import contextlib
+import os
+import re
 import subprocess
 import sys
+import tempfile
 from collections import Counter
 
 from control_table import ControlTable
-from winesession import (SKIP, SharedDisplay, environment_ready, registry_value,
-                         wait_for_idle_prefix, wine, wine_environment)
+from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
+                         wine, wine_environment)
 from xsession import report  # noqa: E402, after winesession puts it on the path
 
 COLOURS_KEY = r"HKCU\Control Panel\Colors"
@@ -64,28 +67,38 @@ def colour_at(x, window, rect):
     return commonest(x.pixels(window, rect), rect)
 
 
-@contextlib.contextmanager
-def registry_colours(colours):
-    """The registry's colours set for as long as the block runs, and then as
-    they were. Each block starts a session of its own, which reads them."""
-    root, key = COLOURS_KEY.split("\\", 1)
-    before = {name: registry_value(root, key, name) for name in colours}
-    for name, rgb in colours.items():
-        wine("reg", "add", COLOURS_KEY, "/v", name, "/t", "REG_SZ", "/d",
-             " ".join(str(c) for c in rgb), "/f")
+def registry_colours():
+    """Every colour the registry holds, by name."""
+    listing = wine("reg", "query", COLOURS_KEY).stdout
+    return dict(re.findall(r"^\s+(\w+)\s+REG_SZ\s+(.*?)\s*$", listing, re.M))
+
+
+def write_colours(colours):
+    """Writes colours ({name: "r g b"}, None to delete) in one import, and
+    ends the session, so that the next program starts one that reads them.
+    This test's own prefix: nothing else runs in it."""
+    subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
     wait_for_idle_prefix()
+    lines = ["REGEDIT4", "", "[HKEY_CURRENT_USER\\Control Panel\\Colors]"]
+    lines += [f'"{name}"=' + ("-" if value is None else f'"{value}"')
+              for name, value in colours.items()]
+    with tempfile.NamedTemporaryFile("w", suffix=".reg", dir=prefix(), delete=False) as file:
+        file.write("\r\n".join(lines) + "\r\n")
+    try:
+        wine("regedit", "/S", "Z:" + file.name.replace("/", "\\"))
+        wait_for_idle_prefix()
+    finally:
+        os.unlink(file.name)
+
+
+@contextlib.contextmanager
+def colours_as_they_were(names):
+    """Puts the registry's colours back after the block, as they were."""
+    before = registry_colours()
     try:
         yield
     finally:
-        # This test's own prefix: nothing else runs in it.
-        subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
-        wait_for_idle_prefix()
-        for name, value in before.items():
-            if value is None:
-                wine("reg", "delete", COLOURS_KEY, "/v", name, "/f", check=False)
-            else:
-                wine("reg", "add", COLOURS_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
-        wait_for_idle_prefix()
+        write_colours({name: before.get(name) for name in names})
 
 
 def free_point(table):
@@ -121,10 +134,11 @@ def check_frame(x, window, failures):
 
 
 def check_scheme(exe, table, name, colours, window_colour, shade, failures):
-    with registry_colours(colours):
-        x = SharedDisplay()
-        app = subprocess.Popen(["wine", exe], env=wine_environment(DISPLAY=x.display),
-                               stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    write_colours(colours)
+    x = SharedDisplay()
+    app = subprocess.Popen(["wine", exe], env=wine_environment(DISPLAY=x.display),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    try:
         window = x.find_window("Zelmoran", timeout=60)
         if name == next(iter(SCHEMES)):  # the frame is the same in every scheme
             check_frame(x, window, failures)
@@ -132,18 +146,19 @@ def check_scheme(exe, table, name, colours, window_colour, shade, failures):
         # The period box of the unit not in use: years, as the window opens in months.
         shaded = colour_at(x, window, inside(table, "txtYear"))
         box = colour_at(x, window, inside(table, "txtEn"))
-        print(f"{name}: window {background}, boxes {box}, shaded box {shaded}")
-        if background != window_colour:
-            failures.append(f"{name}: the window is {background}, not the menu colour "
-                            f"{window_colour}")
-        if shade is not None and shaded != shade:
-            failures.append(f"{name}: the shaded box is {shaded}, not the scroll-bar colour "
-                            f"{shade}")
-        # A shade the program makes itself keeps its contrast floor.
-        if shade is None and contrast(shaded, box) < LEAST_CONTRAST:
-            failures.append(f"{name}: the shaded box {shaded} is {contrast(shaded, box):.2f}:1 "
-                            f"from the boxes {box}, less than {LEAST_CONTRAST}:1")
-    app.wait(30)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
+        app.wait(30)
+    print(f"{name}: window {background}, boxes {box}, shaded box {shaded}")
+    if background != window_colour:
+        failures.append(f"{name}: the window is {background}, not the menu colour "
+                        f"{window_colour}")
+    if shade is not None and shaded != shade:
+        failures.append(f"{name}: the shaded box is {shaded}, not the scroll-bar colour {shade}")
+    # A shade the program makes itself keeps its contrast floor.
+    if shade is None and contrast(shaded, box) < LEAST_CONTRAST:
+        failures.append(f"{name}: the shaded box {shaded} is {contrast(shaded, box):.2f}:1 "
+                        f"from the boxes {box}, less than {LEAST_CONTRAST}:1")
 
 
 def main():
@@ -155,8 +170,14 @@ def main():
         return SKIP
     table = ControlTable(args.control_table)
     failures = []
-    for name, (colours, window_colour, shade) in SCHEMES.items():
-        check_scheme(args.exe, table, name, colours, window_colour, shade, failures)
+    # Each scheme sets every colour any scheme sets, the rest as they were.
+    names = sorted({name for colours, _, _ in SCHEMES.values() for name in colours})
+    before = registry_colours()
+    with colours_as_they_were(names):
+        for name, (colours, window_colour, shade) in SCHEMES.items():
+            every = {colour: before.get(colour) for colour in names}
+            every.update({colour: " ".join(map(str, rgb)) for colour, rgb in colours.items()})
+            check_scheme(args.exe, table, name, every, window_colour, shade, failures)
     return report(failures)
 
 
