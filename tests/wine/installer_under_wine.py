@@ -6,6 +6,7 @@ key with its values appear, every program asks Windows for no rights
 a user put beside it."""
 
 import argparse
+import functools
 import re
 import struct
 import subprocess
@@ -14,7 +15,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from winesession import (SKIP, UNINSTALL_KEY, environment_ready, prefix, registry_value,
-                         wait_for_idle_prefix, wine)
+                         registry_values, wait_for_idle_prefix, wine)
 from xsession import report  # noqa: E402, after winesession puts it on the path
 
 CURRENT_USER = {
@@ -46,9 +47,13 @@ USERS_OWN = ["notes.txt", "source/my-changes.patch"]
 DESCRIPTION_WORDS = ["外貨", "計算", "time deposit"]
 
 
+@functools.cache
+def wine_user():
+    return wine("cmd", "/c", "echo %USERNAME%").stdout.strip()
+
+
 def paths(mode):
-    user = wine("cmd", "/c", "echo %USERNAME%").stdout.strip()
-    where = {key: str(value).format(user=user) for key, value in MODES[mode].items()}
+    where = {key: str(value).format(user=wine_user()) for key, value in MODES[mode].items()}
     return prefix() / where["folder"], prefix() / where["menu"], where["root"]
 
 
@@ -98,9 +103,7 @@ def check_programs(setup, folder, failures):
 
 
 def check_uninstall_entry(root, folder, version, failures):
-    values = {name: registry_value(root, UNINSTALL_KEY, name) for name in
-              ("DisplayName", "DisplayVersion", "Publisher", "InstallLocation",
-               "UninstallString", "QuietUninstallString", "EstimatedSize", "NoModify")}
+    values = registry_values(root, UNINSTALL_KEY)
     print(f"{root} uninstall entry: {values}")
     installed = sum(p.stat().st_size for p in folder.rglob("*") if p.is_file()
                     and p.name != "uninstall.exe")
@@ -117,8 +120,8 @@ def check_uninstall_entry(root, folder, version, failures):
         "NoModify": lambda v: v == "0x1",
     }
     for name, right in expected.items():
-        if not right(values[name]):
-            failures.append(f"the uninstall entry's {name} is {values[name]!r}"
+        if not right(values.get(name)):
+            failures.append(f"the uninstall entry's {name} is {values.get(name)!r}"
                             + (f" for {installed} bytes installed" if name == "EstimatedSize"
                                else ""))
 
