@@ -16,7 +16,7 @@ from collections import Counter
 
 from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
-                         wine, wine_environment)
+                         wait_until, wine, wine_environment)
 from xsession import report  # noqa: E402, after winesession puts it on the path
 
 COLOURS_KEY = r"HKCU\Control Panel\Colors"
@@ -27,17 +27,17 @@ DECORATION_RESIZE_HANDLES, DECORATION_MAXIMIZE = 0x4, 0x40
 # makes: its floor of 1.6:1, less what rounding to 8 bits a channel takes.
 LEAST_CONTRAST = 1.55
 
-# name: the registry's colours, the window's expected background, and the
-# shaded box's (None: any colour plainly apart from the boxes).
+# name: the registry's colours, then the window's background, the boxes' and
+# the shaded box's as they should show (None: a shade the program makes).
 SCHEMES = {
     "a menu and a scroll-bar colour of the user's own": (
         {"Menu": (255, 220, 220), "Scrollbar": (170, 230, 170)},
-        (255, 220, 220), (170, 230, 170)),
+        (255, 220, 220), (255, 255, 255), (170, 230, 170)),
     "High Contrast Black, whose scroll-bar colour is the boxes' own": (
         {"Window": (0, 0, 0), "WindowText": (255, 255, 255), "Menu": (0, 0, 0),
          "MenuText": (255, 255, 255), "ButtonFace": (0, 0, 0), "ButtonText": (255, 255, 255),
          "Scrollbar": (0, 0, 0)},
-        (0, 0, 0), None),
+        (0, 0, 0), (0, 0, 0), None),
 }
 
 
@@ -65,6 +65,23 @@ def commonest(pixels, rect):
 
 def colour_at(x, window, rect):
     return commonest(x.pixels(window, rect), rect)
+
+
+def colour_once_drawn(x, window, rect, right):
+    """The colour a rectangle comes to show: the window may be mapped before
+    it has drawn, so it is looked at until the colour is right, and what it
+    showed last is what a wrong one reports."""
+    seen = []
+
+    def look():
+        seen.append(colour_at(x, window, rect))
+        return right(seen[-1])
+
+    try:
+        wait_until("the window to draw its colours", look, timeout=20)
+    except TimeoutError:
+        pass
+    return seen[-1]
 
 
 def registry_colours():
@@ -133,7 +150,8 @@ def check_frame(x, window, failures):
             failures.append(f"the frame has {what} (decorations {decorations:#x})")
 
 
-def check_scheme(exe, table, name, colours, window_colour, shade, failures):
+def check_scheme(exe, table, name, colours, expected, failures):
+    window_colour, boxes_colour, shade = expected
     write_colours(colours)
     x = SharedDisplay()
     app = subprocess.Popen(["wine", exe], env=wine_environment(DISPLAY=x.display),
@@ -142,10 +160,14 @@ def check_scheme(exe, table, name, colours, window_colour, shade, failures):
         window = x.find_window("Zelmoran", timeout=60)
         if name == next(iter(SCHEMES)):  # the frame is the same in every scheme
             check_frame(x, window, failures)
-        background = colour_at(x, window, (*free_point(table), 1, 1))
-        # The period box of the unit not in use: years, as the window opens in months.
-        shaded = colour_at(x, window, inside(table, "txtYear"))
-        box = colour_at(x, window, inside(table, "txtEn"))
+        background = colour_once_drawn(x, window, (*free_point(table), 1, 1),
+                                       lambda c: c == window_colour)
+        box = colour_once_drawn(x, window, inside(table, "txtEn"), lambda c: c == boxes_colour)
+        # The period box of the unit not in use: years, as the window opens in
+        # months. A shade the program makes itself keeps its contrast floor.
+        shaded = colour_once_drawn(
+            x, window, inside(table, "txtYear"),
+            (lambda c: c == shade) if shade else lambda c: contrast(c, box) >= LEAST_CONTRAST)
     finally:
         subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
         app.wait(30)
@@ -153,9 +175,10 @@ def check_scheme(exe, table, name, colours, window_colour, shade, failures):
     if background != window_colour:
         failures.append(f"{name}: the window is {background}, not the menu colour "
                         f"{window_colour}")
+    if box != boxes_colour:
+        failures.append(f"{name}: the boxes are {box}, not the window colour {boxes_colour}")
     if shade is not None and shaded != shade:
         failures.append(f"{name}: the shaded box is {shaded}, not the scroll-bar colour {shade}")
-    # A shade the program makes itself keeps its contrast floor.
     if shade is None and contrast(shaded, box) < LEAST_CONTRAST:
         failures.append(f"{name}: the shaded box {shaded} is {contrast(shaded, box):.2f}:1 "
                         f"from the boxes {box}, less than {LEAST_CONTRAST}:1")
@@ -171,13 +194,13 @@ def main():
     table = ControlTable(args.control_table)
     failures = []
     # Each scheme sets every colour any scheme sets, the rest as they were.
-    names = sorted({name for colours, _, _ in SCHEMES.values() for name in colours})
+    names = sorted({name for colours, *_ in SCHEMES.values() for name in colours})
     before = registry_colours()
     with colours_as_they_were(names):
-        for name, (colours, window_colour, shade) in SCHEMES.items():
+        for name, (colours, *expected) in SCHEMES.items():
             every = {colour: before.get(colour) for colour in names}
             every.update({colour: " ".join(map(str, rgb)) for colour, rgb in colours.items()})
-            check_scheme(args.exe, table, name, every, window_colour, shade, failures)
+            check_scheme(args.exe, table, name, every, expected, failures)
     return report(failures)
 
 
