@@ -13,7 +13,8 @@
 # RUNNER (a command both start through).
 #
 # The Windows build, under wine in a prefix of its own (the warm-up round
-# starts wine's server, which the rounds after share):
+# starts wine's server, which the rounds after share), once its floor is
+# built with cmake --build --preset windows --target bench_startup_bare_window:
 #   python3 tests/wine/winesession.py run --prefix build/windows/bench-wine \
 #       --logs build/windows/bench-wine-logs -- env RUNNER=wine \
 #       ZELMORAN_BIN=build/windows/zelmoran.exe \
