@@ -58,9 +58,9 @@ copy() {
     )
 }
 
-# in DIR UMASK COMMAND...: runs a build step there as a user would, with
+# run_in DIR UMASK COMMAND...: runs a build step there as a user would, with
 # nothing set. (A subshell whose failure is tested ignores set -e: hence &&.)
-in() {
+run_in() {
     local dir=$1 mask=$2
     shift 2
     (umask "$mask" && cd "$dir" && unset SOURCE_DATE_EPOCH && "$@") || fail "$* in $dir failed"
@@ -69,15 +69,15 @@ in() {
 windows_packages() { # DIR UMASK [CMAKE OPTIONS...]: the packages' paths, one a line
     local dir=$1 mask=$2
     shift 2
-    in "$dir" "$mask" cmake --preset windows "$@" -DBUILD_TESTING=OFF >/dev/null
-    in "$dir" "$mask" cmake --build --preset windows --target zelmoran_windows_packages >/dev/null
+    run_in "$dir" "$mask" cmake --preset windows "$@" -DBUILD_TESTING=OFF >/dev/null
+    run_in "$dir" "$mask" cmake --build --preset windows --target zelmoran_windows_packages >/dev/null
     cat "$dir/build/windows/packages.txt"
 }
 
 deb_packages() { # DIR UMASK
-    in "$1" "$2" cmake --preset app >/dev/null
-    in "$1" "$2" cmake --build --preset app >/dev/null
-    in "$1/build/app" "$2" cpack >/dev/null
+    run_in "$1" "$2" cmake --preset app >/dev/null
+    run_in "$1" "$2" cmake --build --preset app >/dev/null
+    run_in "$1/build/app" "$2" cpack >/dev/null
     ls "$1"/build/app/*.deb
 }
 
@@ -98,15 +98,15 @@ relink() {
         [ "$(basename "$entry")" = zelmoran ] || ln -s "$entry" "$scratch/qt/"
     done
     local configured
-    configured=$(in "$second" $second_umask cmake --preset windows \
+    configured=$(run_in "$second" $second_umask cmake --preset windows \
         -DCMAKE_PREFIX_PATH="$scratch/qt" -DBUILD_TESTING=OFF 2>&1) ||
         fail "configuring against $scratch/qt failed: $configured"
     grep "No notes of this Qt" <<<"$configured" || fail "CMake did not say that it found no notes"
-    in "$second" $second_umask cmake --build --preset windows --target zelmoran >/dev/null
+    run_in "$second" $second_umask cmake --build --preset windows --target zelmoran >/dev/null
     local program=$second/build/windows/zelmoran.exe
     [ -s "$program" ] || fail "no $program"
-    if in "$second" $second_umask cmake --build --preset windows \
-        --target zelmoran_windows_packages >/dev/null 2>&1; then
+    if (cd "$second" && cmake --build --preset windows --target zelmoran_windows_packages) \
+        >/dev/null 2>&1; then
         fail "the packages were made without the notes they must carry"
     fi
     echo "relinked: $program ($(stat -c %s "$program") bytes)"
