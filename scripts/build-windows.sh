@@ -22,12 +22,32 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 # tree, and part of the cache key.
 qt_configure=(
     -release -static -static-runtime
+    # Qt's folders are the program's own: no path of this machine is built
+    # in, and nothing outside the program's folder is looked for.
+    -feature-relocatable
     -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -no-glib -no-openssl -no-vulkan -no-zstd
-    -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion
+    -qt-zlib -qt-pcre -qt-libpng -qt-freetype -qt-harfbuzz -qt-doubleconversion
     -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-xml
     -no-feature-concurrent
     -feature-testlib
+    # What the program never uses, left out so that Qt builds in less time:
+    # images other than PNG, documents, MIME types, processes and shared
+    # memory, graphics views, dialogs other than the message box, style
+    # sheets, and widgets it has none of. (Qt 6.4 does not build without
+    # item views or main windows: its styles and its compatibility code
+    # include their headers.)
+    -no-libjpeg -no-gif -no-ico
+    -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
+    -no-feature-textmarkdownwriter -no-feature-movie -no-feature-mimetype
+    -no-feature-process -no-feature-sharedmemory -no-feature-systemsemaphore
+    -no-feature-sessionmanager -no-feature-systemtrayicon
+    -no-feature-graphicsview -no-feature-mdiarea
+    -no-feature-statusbar -no-feature-splashscreen -no-feature-scroller
+    -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-undocommand
+    -no-feature-wizard -no-feature-colordialog -no-feature-fontdialog
+    -no-feature-filedialog -no-feature-style-stylesheet
+    -no-feature-keysequenceedit -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
     # Debian's tarball drops the Wintab headers that tablet events need.
     -no-feature-tabletevent
     # Direct2D 1.1 only; the whole of direct2d takes the DirectWrite font

@@ -18,6 +18,7 @@ test_packages=(
     libxcb1-dev libxcb-damage0-dev pkgconf # the start-up benchmark's map timer
     clang libclang-rt-14-dev valgrind
     desktop-file-utils appstream lintian file
+    devscripts # hardening-check
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
     locales # localedef, for the C library rows of the locale tests
     fonts-noto-cjk # the other Japanese font of Linux desktops, much taller

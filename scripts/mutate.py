@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Put small faults into the code one at a time and see whether the tests notice.
 
-    scripts/mutate.py core/number_conversions.cpp window/output_box.cpp
+    scripts/mutate.py core/number_conversions.cpp window/boxes/output_box.cpp
 
 Each fault is one change on one line: a comparison flipped, && swapped for ||,
 a ! dropped, + for -, a constant moved by one (or a decimal by ten times), true

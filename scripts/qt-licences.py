@@ -18,10 +18,8 @@ LINKED = [
     "src/3rdparty/freetype",
     "src/3rdparty/harfbuzz-ng",
     "src/3rdparty/icc",
-    "src/3rdparty/libjpeg",
     "src/3rdparty/libpng",
     "src/3rdparty/md4",
-    "src/3rdparty/md4c",
     "src/3rdparty/md5",
     "src/3rdparty/pcre2",
     "src/3rdparty/rfc6234",
@@ -33,6 +31,8 @@ LINKED = [
     "src/corelib/tools",
     "src/gui/painting",
     "src/gui/text",
+    # QGradient's presets, generated from WebGradients into src/gui/painting.
+    "util/gradientgen",
 ]
 
 QT_LICENCES = {

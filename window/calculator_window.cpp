@@ -12,6 +12,7 @@
 #include "window/fonts.h"
 #include "window/label_fit.h"
 #include "window/option_button.h"
+#include "window/platform_window.h"
 #include "window/program_icon.h"
 #include "window/results_pane.h"
 #include "window/system_colours.h"
@@ -86,7 +87,8 @@ QWidget* makeControl(const ControlRow& control, QWidget* parent)
 }
 
 // The window cannot grow, so its frame offers to minimise and to close it,
-// and nothing to maximise it.
+// and nothing to maximise it (nor, where the platform draws the frame, a
+// border to resize it by: platformFixedFrame()).
 constexpr Qt::WindowFlags kFrameButtons = Qt::Window | Qt::CustomizeWindowHint |
                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
@@ -103,7 +105,8 @@ QRect placement(const ControlRow& control)
 
 } // namespace
 
-CalculatorWindow::CalculatorWindow(QWidget* parent) : QWidget(parent, kFrameButtons), view_(this)
+CalculatorWindow::CalculatorWindow(QWidget* parent)
+    : QWidget(parent, kFrameButtons | platformFixedFrame()), view_(this)
 {
     installAccessibility(staticMetaObject);
     setObjectName(QStringLiteral("Zelmoran"));

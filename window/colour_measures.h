@@ -12,3 +12,6 @@ double contrast(const QColor& a, const QColor& b);
 // CIE L*, from 0 (black) to 100 (white), in which equal steps look equally
 // far apart.
 double lightness(const QColor& colour);
+// How far apart two colours look, hue and all: their distance in CIE L*a*b*,
+// where L* runs from 0 to 100.
+double difference(const QColor& one, const QColor& other);

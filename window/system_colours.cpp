@@ -1,6 +1,7 @@
 #include "window/system_colours.h"
 
 #include "window/colour_measures.h"
+#include "window/platform_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,9 @@ QColor active(const QPalette& palette, QPalette::ColorRole role)
 {
     return palette.color(QPalette::Active, role);
 }
+
+// Two colours this far apart (in L*, or in L*a*b*) are told apart at a glance.
+constexpr double kPlainlyApart = 12;
 
 QColor withValue(const QColor& colour, float value)
 {
@@ -85,12 +89,19 @@ QPalette carryingOutline(const QPalette& palette, int styleDarkening)
 
 QColor systemColour(SystemColour colour, const QPalette& palette)
 {
+    const std::optional<QColor> desktops = platformSystemColour(colour);
     switch (colour) {
     case SystemColour::Menu:
-        return active(palette, QPalette::Window);
+        return desktops.value_or(active(palette, QPalette::Window));
     case SystemColour::WindowInterior:
-        return active(palette, QPalette::Base);
+        return desktops.value_or(active(palette, QPalette::Base));
     case SystemColour::ScrollBar:
+        // The desktop's own shade where it stands apart from the boxes. A
+        // high-contrast scheme may give both one colour; then the shade is
+        // made as in any scheme, a visible step from them.
+        if (desktops && difference(*desktops, systemColour(SystemColour::WindowInterior,
+                                                           palette)) >= kPlainlyApart)
+            return *desktops;
         return shaded(palette);
     }
     return {};
@@ -103,10 +114,9 @@ QColor outlineColour(const QPalette& palette)
     // scheme and darker than it in a dark one. Where the shaded box has
     // lifted towards the text, the outline goes further, to stay apart from
     // it too.
-    constexpr double kPlainlyApart = 12; // in L*
-    const QColor window = active(palette, QPalette::Window);
+    const QColor window = systemColour(SystemColour::Menu, palette);
     const QColor text = active(palette, QPalette::WindowText);
-    const double shade = lightness(shaded(palette));
+    const double shade = lightness(systemColour(SystemColour::ScrollBar, palette));
     double share = 0.35;
     QColor outline = mix(window, text, share);
     while (share < 0.6 && std::fabs(lightness(outline) - shade) < kPlainlyApart) {

@@ -1,5 +1,5 @@
 # The Windows program's resources, included from app/CMakeLists.txt for the
-# zelmoran target: its icon and its version information.
+# zelmoran target: its icon, its manifest and its version information.
 
 # The icon for Explorer and the Start menu, from the PNGs in data/icons/
 # (data/icons/render.cmake renders the sizes not drawn by hand).
@@ -23,9 +23,12 @@ add_custom_command(OUTPUT ${ZELMORAN_ICON}
     COMMENT "Making zelmoran.ico")
 set(ZELMORAN_ICON ${ZELMORAN_ICON} PARENT_SCOPE) # the installer shows it too
 
+set(ZELMORAN_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/zelmoran.exe.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmoran.exe.manifest.in ${ZELMORAN_MANIFEST} @ONLY)
+
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
 string(REGEX MATCH "Copyright \\(c\\) [^\n]*" ZELMORAN_COPYRIGHT "${licence}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zelmoran.rc.in zelmoran.rc @ONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/zelmoran.rc
-    PROPERTIES OBJECT_DEPENDS ${ZELMORAN_ICON})
+    PROPERTIES OBJECT_DEPENDS "${ZELMORAN_ICON};${ZELMORAN_MANIFEST}")
 target_sources(zelmoran PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/zelmoran.rc)

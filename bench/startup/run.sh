@@ -9,7 +9,16 @@
 #
 # usage: bench/startup/run.sh [build-dir] [rounds]   (defaults: build/ci, 20)
 # environment: WARMUP (unreported rounds first, 1), SETTLE_MS (map to memory
-# reading, 1000), ZELMORAN_BIN and FLOOR_BIN (other binaries to compare).
+# reading, 1000), ZELMORAN_BIN and FLOOR_BIN (other binaries to compare),
+# RUNNER (a command both start through).
+#
+# The Windows build, under wine in a prefix of its own (the warm-up round
+# starts wine's server, which the rounds after share), once its floor is
+# built with cmake --build --preset windows --target bench_startup_bare_window:
+#   python3 tests/support/winesession.py run --prefix build/windows/bench-wine \
+#       --logs build/windows/bench-wine-logs -- env RUNNER=wine \
+#       ZELMORAN_BIN=build/windows/zelmoran.exe \
+#       FLOOR_BIN=build/windows/bare_window.exe bench/startup/run.sh
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,7 +59,7 @@ printf 'round\tprogram\tmap_ns\tdrawn_ns\trss_kb\tanon_kb\tfile_kb\tshmem_kb\thw
 
 measure() { # round name binary
     local line
-    if ! line=$("$timer" --settle-ms "$settle_ms" -- "$3" 2>>"$work/programs.log"); then
+    if ! line=$("$timer" --settle-ms "$settle_ms" -- ${RUNNER:-} "$3" 2>>"$work/programs.log"); then
         echo "run.sh: measuring $2 failed:" >&2
         tail -n 20 "$work/programs.log" >&2
         exit 1

@@ -63,6 +63,38 @@ the_deb() {
     echo "${debs[0]}"
 }
 
+# The findings of a checker, one a line, from its output on standard input:
+# what it says besides "all is well", in the words it has for each.
+normalise_findings() { # TOOL
+    case "$1" in
+    hardening-check) # "<file>:", then " Feature: yes" or " Feature: no, ...", details tabbed in
+        awk 'NR > 1 && !/: yes$/ { sub(/^[ \t]+/, ""); sub(/ \(ignored\)$/, ""); print }' ;;
+    lintian) # "I: zelmoran: tag [details]"; lintian also warns that it runs as root
+        awk '$0 == "running with root privileges is not recommended!" { next }
+             /^[EWIPXC]: / { print $3; next } { print }' ;;
+    appstreamcli) # "P: <id>:<line>: tag details", under the file's name for a tree
+        awk '/^[ \t]*[EWIP]: / { print $3; next }
+             /^(✔|✘) / || /^[^ \t:]+$/ || NF == 0 { next } { print }' ;;
+    *) cat ;; # desktop-file-validate: any line at all
+    esac
+}
+
+# Runs a checker and compares its findings with those known_findings.txt
+# lists for the check: fails on a new one, and on a listed one now gone.
+expect_findings() { # CHECK COMMAND...
+    local check=$1 known found new gone
+    shift
+    require "$1"
+    known=$(awk -F ' [|] ' -v check="$check" '$1 == check { print $2 }' \
+        "$(dirname "$0")/known_findings.txt" | LC_ALL=C sort -u)
+    found=$("$@" 2>&1 | normalise_findings "$(basename "$1")" | LC_ALL=C sort -u || true)
+    echo "$check: ${found:-no findings}"
+    new=$(LC_ALL=C comm -13 <(echo "$known") <(echo "$found"))
+    gone=$(LC_ALL=C comm -23 <(echo "$known") <(echo "$found"))
+    [ -z "$new" ] || fail "$check finds what known_findings.txt does not list:"$'\n'"$new"
+    [ -z "$gone" ] || fail "known_findings.txt lists for $check what it no longer finds:"$'\n'"$gone"
+}
+
 check=$1
 shift
 case "$check" in
@@ -184,26 +216,33 @@ Depends|(^|, )libqt6core6( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )libc6( |,|$)
 Depends|(^|, )fonts-ipafont-gothic(,|$)
-Depends|(^|, )qt6-translations-l10n(,|$)
+Recommends|^qt6-translations-l10n$
 Description|^break-even calculator for foreign-currency time deposits$
 Description|^ Zelmoran is a one-window desktop calculator
 Description|^ Zelmoran は、円を外貨定期預金に
 EOF_ROWS
+    # Qt's texts in Japanese are welcome, not needed: the program works without.
+    if grep -q qt6-translations <<<"$(lookup Depends)"; then
+        fail "Depends names Qt's translations, which are only recommended"
+    fi
     ;;
 
-lintian) # DEB_DIR
-    require lintian
+lintian) # DEB_DIR: every tag, the pedantic and experimental ones too
     deb=$(the_deb "$1")
-    status=0
-    output=$(lintian --fail-on error --display-info "$deb" 2>&1) || status=$?
-    [ -z "$output" ] || echo "$output"
-    [ "$status" -eq 0 ] || fail "lintian exited with $status"
-    if grep -q '^E: ' <<<"$output"; then fail "lintian reports errors"; fi
+    expect_findings lintian lintian --pedantic --display-info --display-experimental \
+        --fail-on none "$deb"
     ;;
 
-validate) # TOOL ARGUMENTS...
-    require "$1"
-    "$@"
+hardening) # DEB_DIR SCRATCH: the packaged program, as hardening-check sees it
+    require dpkg-deb
+    deb=$(the_deb "$1")
+    rm -rf "$2"
+    dpkg-deb -x "$deb" "$2"
+    expect_findings hardening-check hardening-check --verbose "$2/usr/bin/zelmoran"
+    ;;
+
+findings) # CHECK TOOL ARGUMENTS...
+    expect_findings "$@"
     ;;
 
 *)

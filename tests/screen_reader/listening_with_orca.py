@@ -204,6 +204,7 @@ class Saver:
         # The steps whose known fault was heard, with what Orca said: their
         # debug lines are looked for once Orca has written its log.
         self.dropped = []
+        self.window_opened_at = 0
 
     def press(self, token):
         if isinstance(token, Text):
@@ -258,7 +259,8 @@ class Saver:
             at.Registry.deregisterEventListener(heard, "mouse:button")
 
     def run(self, step, timeout=30):
-        self.listener.mark = len(self.speech_so_far())
+        # A step without keys hears what the window said as it opened.
+        self.listener.mark = len(self.speech_so_far()) if step.keys else self.window_opened_at
         for _ in range(step.repeat):
             before = len(self.speech_so_far())
             for token in step.keys:
@@ -396,9 +398,14 @@ def listen(args, scratch, runtime):
         orca = Orca(x.environment(XDG_RUNTIME_DIR=str(runtime), **desktop,
                                   **speech.environment()), home, speech, scratch)
 
+        # What Orca says of the window as it opens may come before the
+        # session has found the window: the first step hears it from here.
+        said_before_the_window = []
+
         def start_orca():
             orca.__enter__()
             orca.wait_ready()
+            said_before_the_window.append(len(speech.utterances()))
 
         try:
             table = ControlTable(args.control_table)
@@ -406,6 +413,7 @@ def listen(args, scratch, runtime):
             with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
                          before_app=start_orca, runtime=runtime) as session:
                 saver = Saver(x, session, Listener(speech), orca)
+                saver.window_opened_at = said_before_the_window[0]
                 silent = 0
                 for number, step in enumerate(steps(table, example), 1):
                     try:

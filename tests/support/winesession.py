@@ -90,6 +90,14 @@ def registry_value(root, key, name):
     return found.group(1) if found else None
 
 
+def registry_values(root, key):
+    """Every value of a key by name, in one query; empty where there is no key."""
+    result = wine("reg", "query", f"{root}\\{key}", check=False)
+    if result.returncode != 0:
+        return {}
+    return dict(re.findall(r"^\s+(\S+)\s+REG_\w+\s+(.*?)\s*$", result.stdout, re.M))
+
+
 # The Japanese fonts of a Japanese Windows, as Debian's IPA Gothic: wine has
 # none of its own.
 FONT_REPLACEMENTS = {"ＭＳ Ｐゴシック": "IPAPGothic", "MS PGothic": "IPAPGothic"}
@@ -147,7 +155,7 @@ def main(argv):
 
 __all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
            "wine_environment", "wait_for_idle_prefix", "set_dpi", "registry_value",
-           "UNINSTALL_KEY"]
+           "registry_values", "UNINSTALL_KEY"]
 
 
 if __name__ == "__main__":

@@ -1,0 +1,92 @@
+"""What the installed zelmoran.exe looks for as it starts, from wine's file
+trace of its own process: nothing outside its folder, the Windows folder and
+the user's profile, so that no other user of the computer can put a file
+where it will read it. One path beyond them is Qt's on every Windows and is
+named here: the machine-wide logging rules, ProgramData\\QtProject\\
+qtlogging.ini, which Qt only reads for which messages to print."""
+
+import argparse
+import re
+import subprocess
+import sys
+from pathlib import PureWindowsPath
+
+from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
+                         wine, wine_environment)
+from xsession import report
+
+QT_LOGGING_RULES = r"C:\ProgramData\QtProject\qtlogging.ini"
+# Win32 path requests, as kernelbase and ntdll trace them: "pid:tid:trace:file:..."
+REQUEST = re.compile(r'^([0-9a-f]+):[0-9a-f]+:trace:file:RtlDosPathNameToNtPathName_U'
+                     r'\w* \(L"((?:[^"\\]|\\.)*)"')
+
+
+def requests(trace):
+    """The DOS paths the traced program's own process asked for, in order:
+    its process is the first to trace. NT paths (\\??\\) and devices are
+    wine's own business."""
+    pid, seen = None, []
+    for line in trace.splitlines():
+        found = REQUEST.match(line)
+        if pid is None and re.match(r"^[0-9a-f]+:", line):
+            pid = line.split(":", 1)[0]
+        if not found or found.group(1) != pid:
+            continue
+        path = found.group(2).encode().decode("unicode_escape")
+        if path.startswith("\\\\?\\"):
+            path = path[4:]
+        if not path.startswith(("\\??\\", "\\\\.\\")) and path not in seen:
+            seen.append(path)
+    return seen
+
+
+def within(path, folder):
+    path, folder = PureWindowsPath(path.lower()), PureWindowsPath(folder.lower())
+    return path == folder or folder in path.parents
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    parser.add_argument("--trace", required=True, help="where to keep wine's trace")
+    args = parser.parse_args()
+    if not environment_ready():
+        return SKIP
+
+    user = wine("cmd", "/c", "echo %USERNAME%").stdout.strip()
+    folder = str(PureWindowsPath(args.exe).parent)
+    allowed = [folder, r"C:\windows", rf"C:\users\{user}"]
+    # Looking a folder up means looking up each folder on the way to it.
+    on_the_way = {str(p) for a in allowed for p in PureWindowsPath(a).parents}
+    host_folder = prefix() / "drive_c" / PureWindowsPath(folder).relative_to("C:\\").as_posix()
+
+    x = SharedDisplay()
+    with open(args.trace, "wb") as trace:
+        app = subprocess.Popen(["wine", args.exe], cwd=host_folder, stdout=trace,
+                               stderr=subprocess.STDOUT,
+                               env=wine_environment(DISPLAY=x.display, WINEDEBUG="+pid,+file"))
+        try:
+            x.find_window("Zelmoran", timeout=60)
+        finally:
+            # Start-up is when Qt looks for its files; this prefix is the test's own.
+            subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
+            app.wait(30)
+            wait_for_idle_prefix()
+
+    looked_up = requests(open(args.trace, encoding="utf-8", errors="replace").read())
+    outside = [p for p in looked_up if not any(within(p, a) for a in allowed)
+               and p.lower() not in {q.lower() for q in on_the_way}
+               and p.lower() != QT_LOGGING_RULES.lower()]
+    print(f"{len(looked_up)} paths looked up; outside {allowed}:")
+    for path in looked_up:
+        if not any(within(path, a) for a in allowed):
+            print(f"  {path}")
+    failures = [f"zelmoran.exe looks for {path}" for path in outside]
+    if not any(within(p, folder) and p.lower().endswith("qt.conf") for p in looked_up):
+        failures.append(f"the trace does not show the program looking for qt.conf in {folder}: "
+                        f"did it trace the program? ({len(looked_up)} paths)")
+    return report(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/calculator_state.h"
+
+#include <QColor>
+#include <Qt>
+
+#include <optional>
+
+// What the window does differently by desktop besides its fonts: its frame
+// and the system colours the desktop keeps apart from Qt's palette. Each
+// platform has its own implementation file, chosen in CMake.
+
+// Flags that make the fixed-size window's frame a fixed one too.
+Qt::WindowFlags platformFixedFrame();
+
+// The desktop's own value of a system colour, where it has one; else the
+// colour comes from the palette.
+std::optional<QColor> platformSystemColour(SystemColour colour);
