@@ -306,14 +306,13 @@ void CalculatorWindow::finishFirstShow()
 // The window, frame and title bar included, in the middle of the part of the
 // screen that panels and docks leave free; where it does not fit, its frame
 // starts at that part's top-left corner, so that the title bar, by which the
-// window is moved, is on the screen. Windows knows the frame as soon as the
-// native window exists, so that it opens in its place; a window manager on
-// X11 or Wayland frames it only once it is mapped: until then the frame
+// window is moved, is on the screen. Where the frame is not known before
+// the window is shown (a window manager frames it once it is mapped), it
 // counts as none, and the window is placed again when first drawn.
 void CalculatorWindow::centreOnScreen()
 {
     centred_ = true;
-    winId();
+    knowFrameBeforeShowing(this);
     const QScreen* target = screen();
     if (!target)
         return;

@@ -7,6 +7,12 @@ Qt::WindowFlags platformFixedFrame()
     return {};
 }
 
+// The window manager frames a window only once it is mapped, so nothing is
+// known before. Making the native window early does harm here: under load,
+// openbox then took the frame's intended corner for the client area's, with
+// the title bar above the screen.
+void knowFrameBeforeShowing(QWidget*) {}
+
 // Linux desktops give Qt their colours as its palette and keep none apart.
 std::optional<QColor> platformSystemColour(SystemColour)
 {

@@ -12,6 +12,13 @@ Qt::WindowFlags platformFixedFrame()
     return Qt::MSWindowsFixedSizeDialogHint;
 }
 
+// Windows gives a native window its frame as it makes it, so that the window
+// opens in its place rather than moving once drawn.
+void knowFrameBeforeShowing(QWidget* window)
+{
+    window->winId();
+}
+
 // Windows keeps every system colour under its classic index, the very value
 // of SystemColour. Only the native platform shows them: on the offscreen one,
 // as in the unit tests, the palette is all there is.
