@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <QWidget>
 
 #include <windows.h>
 

@@ -21,6 +21,7 @@ import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
+from pathlib import Path
 
 import worked_examples
 from atspi_session import Session, argument_parser, state_names, text_of
@@ -37,6 +38,11 @@ class Text:
     """Typed into the focused box, which must then hold it."""
     text: str
     box: str
+
+
+@dataclass(frozen=True)
+class ResultsShown:
+    """The wait for the break-even result, which 計算 writes last."""
 
 
 @dataclass(frozen=True)
@@ -211,6 +217,17 @@ class Saver:
             self.x.run("xdotool", "type", "--delay", "20", "--", token.text)
             box = self.session.control(self.session.table.heard(token.box), self.text_roles)
             wait_until(f"{token.box} to hold {token.text!r}", lambda: text_of(box) == token.text)
+        elif isinstance(token, ResultsShown):
+            box = self.session.control(self.session.table.heard("txtBunki"), self.text_roles)
+            try:
+                wait_until("the break-even result", lambda: text_of(box))
+            except TimeoutError as error:
+                # Qt's bridge hands each key to the screen reader first and
+                # says here when an answer comes late.
+                bridge = [line for line in
+                          Path(self.session.app_log).read_text(errors="replace").splitlines()
+                          if "QSpiApplication" in line]
+                raise TimeoutError(f"{error}; Qt's AT-SPI bridge logged {bridge[-5:]}") from None
         elif isinstance(token, PointerOnto):
             at = self.session.pyatspi
             button = self.session.control(self.session.table.heard(token.button),
@@ -346,7 +363,7 @@ def steps(table, example):
              said.box(yen)),
         *typing,
         Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
-        Step("計算 calculates", ["space"]),
+        Step("計算 calculates", ["space", ResultsShown()]),
         *results_by_keyboard(said, example),
         Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
         Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
