@@ -12,9 +12,9 @@ import re
 import subprocess
 import sys
 import tempfile
-from collections import Counter
 
 from control_table import ControlTable
+from picture import Picture
 from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
                          wait_until, wine, wine_environment)
 from xsession import report
@@ -54,17 +54,9 @@ def contrast(a, b):
     return (light + 0.05) / (dark + 0.05)
 
 
-def commonest(pixels, rect):
-    """The colour most of a rectangle's pixels have, in 8 bits a channel:
-    the screenshot may come in 16, most significant byte first."""
-    size = len(pixels) // (rect[2] * rect[3])
-    step = size // 3
-    triples = [tuple(pixels[i:i + size:step]) for i in range(0, len(pixels), size)]
-    return Counter(triples).most_common(1)[0][0]
-
-
 def colour_at(x, window, rect):
-    return commonest(x.pixels(window, rect), rect)
+    left, top, width, height = rect
+    return Picture(x, window).commonest(left, top, left + width, top + height)
 
 
 def colour_once_drawn(x, window, rect, right):
