@@ -36,8 +36,24 @@ struct NumberLocale
         const bool plainExponent = locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0;
         plain = decimalPoint != u'\0' && locale.zeroDigit() == u"0" &&
                 locale.negativeSign() == u"-" && plainExponent;
-        if (!plainExponent)
+        if (!plainExponent) {
             exponent = locale.exponential();
+            readsOwnExponent = !readsWithE(locale);
+        }
+    }
+
+    // Where the locale writes its exponent as something other than an e
+    // (×10^ in Swedish, اس in Egyptian Arabic), Qt reads one form only, and
+    // which one changed between releases: 6.4 reads E and refuses its own
+    // symbol, 6.8 the other way round. Asking Qt itself, with the locale's
+    // own digits, holds for every release.
+    static bool readsWithE(const QLocale& locale)
+    {
+        QString ten = locale.toString(10.0, 'e', 0);
+        ten.replace(locale.exponential(), QStringLiteral("E"));
+        bool ok = false;
+        locale.toDouble(ten, &ok);
+        return ok;
     }
 
     QLocale base;
@@ -45,6 +61,7 @@ struct NumberLocale
     char16_t decimalPoint = u'.';
     bool plain = false;
     QString exponent; // the locale's own, where it is not an e: ×10^ in Swedish
+    bool readsOwnExponent = false; // whether Qt reads only that, and not an E
 };
 
 // Kept until the default locale changes.
@@ -140,15 +157,18 @@ double parseFinite(const QString& text)
         if (const std::optional<double> value = parsePlain(number, numbers.decimalPoint))
             return *value;
     }
-    // QLocale reads an exponent written E in every locale, but e only where
-    // that is the locale's own symbol, and the symbol it writes itself (×10^,
-    // اس) not at all. An e reads everywhere, as does what singleToText() wrote.
-    QString exponentAsE = number;
+    // QLocale reads an e only where that is the locale's own symbol, and of
+    // an E and a symbol of the locale's own (×10^, اس) only the one its
+    // release reads. Every form reads everywhere, as does what
+    // singleToText() wrote, once each is rewritten to that one.
+    QString exponentRead = number;
     if (!numbers.exponent.isEmpty())
-        exponentAsE.replace(numbers.exponent, QStringLiteral("E"));
-    exponentAsE.replace(u'e', u'E');
+        exponentRead.replace(numbers.exponent, QStringLiteral("E"));
+    exponentRead.replace(u'e', u'E');
+    if (numbers.readsOwnExponent)
+        exponentRead.replace(u'E', numbers.exponent);
     bool ok = false;
-    const double value = numbers.locale.toDouble(exponentAsE, &ok);
+    const double value = numbers.locale.toDouble(exponentRead, &ok);
     if (!ok || !std::isfinite(value))
         throw ConversionFailure{};
     return value;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what Zelmoran needs from Debian's packages: "run" for building and
-# running the calculator, "test" for the whole test suite as well, "windows"
-# for the Windows build and "windows-test" for its tests under wine. Installs
-# nothing when everything is already there, so it is safe to run again.
+# Installs what Zelmoran needs from Debian's packages, on Debian 12 or 13: "run"
+# for building, running and packaging the calculator, "test" for the whole test
+# suite as well, "windows" for the Windows build, "windows-test" for its tests
+# under wine and "root" for a root of the other release. Installs nothing when
+# everything is already there, so it is safe to run again.
 set -euo pipefail
 
 run_packages=(
@@ -11,12 +12,13 @@ run_packages=(
     fonts-ipafont-gothic  # the Japanese font the boxes fall back to
     qt6-translations-l10n # Qt's own texts, such as the boxes' context menus, in Japanese
     dpkg-dev              # dpkg-shlibdeps, for building the .deb
+    file                  # cpack asks it what each file of the .deb is
 )
 test_packages=(
     libbenchmark-dev
     xvfb xauth x11-utils xdotool imagemagick
     libxcb1-dev libxcb-damage0-dev pkgconf # the start-up benchmark's map timer
-    clang libclang-rt-14-dev valgrind
+    clang libclang-rt-dev valgrind
     desktop-file-utils appstream lintian file
     devscripts # hardening-check
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-x11
@@ -42,13 +44,18 @@ windows_test_packages=(
     fonts-ipafont-gothic # wine has no Japanese font of its own
 )
 
+root_packages=(
+    debootstrap git
+)
+
 case "${1:-}" in
 run) wanted=("${run_packages[@]}") ;;
 test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
 windows) wanted=("${windows_packages[@]}") ;;
 windows-test) wanted=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+root) wanted=("${root_packages[@]}") ;;
 *)
-    echo "usage: $0 run|test|windows|windows-test" >&2
+    echo "usage: $0 run|test|windows|windows-test|root" >&2
     exit 2
     ;;
 esac
@@ -63,6 +70,15 @@ done
 
 echo "Installing: ${missing[*]}"
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        echo "$0: these Debian packages are missing, and installing them needs root:" >&2
+        echo "    ${missing[*]}" >&2
+        echo "Run as root, then this command again:" >&2
+        echo "    su -c '$(realpath "$0") $1'" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
 "${sudo[@]}" apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -489,8 +489,8 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale_data()
     QTest::addColumn<QString>("negative");
 
     // Some locales write their own minus sign, digits or exponent; those
-    // texts must read back just as plain ones do. An exponent typed as e
-    // reads in every locale, as it does in most.
+    // texts must read back just as plain ones do. An exponent typed as e or
+    // E reads in every locale, as does the locale's own.
     QTest::newRow("C") << "C"
                        << "-72.73";
     QTest::newRow("Japanese") << "ja_JP"
@@ -526,7 +526,10 @@ void TestNumberConversions::formattedTextsReadBackInEveryLocale()
                  std::optional(QString::number(value, 'g', 7).toFloat()));
     QCOMPARE(attempt(toSingle, QStringLiteral("1e6")), std::optional(1e6f));
     QCOMPARE(attempt(toSingle, QStringLiteral("1E6")), std::optional(1e6f));
+    QCOMPARE(attempt(toSingle, QStringLiteral("1E+15")), std::optional(1e15f));
     QCOMPARE(attempt(toDouble, QStringLiteral("2e-3")), std::optional(2e-3));
+    // The locale's own exponent, as a user of that locale types it.
+    QCOMPARE(attempt(toDouble, QLocale().toString(-2.5e-3, 'e', 1)), std::optional(-2.5e-3));
 }
 
 QTEST_GUILESS_MAIN(TestNumberConversions)

@@ -359,7 +359,7 @@ QString TestSoak::aimTyping()
     if (QLineEdit* focused = focusedBox())
         typedInto_ << focused;
     QWidget* focus = window_->focusWidget();
-    return aimed + QStringLiteral("into %1: ").arg(focus ? focus->objectName() : u"nothing"_qs);
+    return aimed + QStringLiteral("into %1: ").arg(focus ? focus->objectName() : QStringLiteral("nothing"));
 }
 
 // A context menu that a click or the menu key opened: pick an item now and
@@ -523,7 +523,7 @@ QString TestSoak::clickSomewhere()
                .arg(QLatin1String(buttonName))
                .arg(at.x())
                .arg(at.y())
-               .arg(hit ? hit->objectName() : u"the window"_qs) +
+               .arg(hit ? hit->objectName() : QStringLiteral("the window")) +
            closePopups();
 }
 
@@ -565,7 +565,7 @@ QString TestSoak::dragAcross()
     QTest::mouseRelease(handle(), mouseButton, {}, end);
     QWidget* over = window_->childAt(end);
     return QStringLiteral("drag from %1 to %2")
-               .arg(from->objectName(), over ? over->objectName() : u"the window"_qs) +
+               .arg(from->objectName(), over ? over->objectName() : QStringLiteral("the window")) +
            closePopups();
 }
 
@@ -600,7 +600,7 @@ QString TestSoak::pressSpace()
         typedInto_ << focused;
     QWidget* focus = window_->focusWidget();
     key(Qt::Key_Space, {}, QStringLiteral(" "));
-    return said + QStringLiteral("Space on %1").arg(focus ? focus->objectName() : u"nothing"_qs);
+    return said + QStringLiteral("Space on %1").arg(focus ? focus->objectName() : QStringLiteral("nothing"));
 }
 
 // Enter presses the focused button, as Space does: 終了 is left to the end.

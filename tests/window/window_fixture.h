@@ -23,7 +23,7 @@ public:
     {
         window = std::make_unique<CalculatorWindow>();
         window->show();
-        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         messages = std::make_unique<MessageWatcher>();
     }

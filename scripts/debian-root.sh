@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs a command in a fresh root of another Debian release, made with
+# debootstrap from the mirror this machine's apt already uses, on a clean clone
+# of this repository (with the work tree's changes), as root:
+#
+#   scripts/debian-root.sh 13 ./scripts/test.sh    # Debian 13's tests on 12
+#   scripts/debian-root.sh 12 ./scripts/test.sh    # and Debian 12's on 13
+#
+# proc, sys, dev and a 1777 /dev/shm are mounted as on a real machine, and
+# unmounted afterwards whatever happens. The packages the root downloads are
+# kept under ~/.cache/zelmoran/debian-<release>/ (or $XDG_CACHE_HOME), so a
+# second run fetches nothing it already has. --keep DIR makes the root in DIR,
+# or reuses it when it is there, and leaves it for the next run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+
+usage() {
+    echo "usage: $0 [--keep DIR] 12|13|bookworm|trixie [COMMAND...]" >&2
+    exit 2
+}
+keep=
+if [ "${1:-}" = --keep ]; then
+    [ $# -ge 2 ] || usage
+    keep=$(realpath -m "$2")
+    shift 2
+fi
+case "${1:-}" in
+12 | bookworm) release=bookworm number=12 ;;
+13 | trixie) release=trixie number=13 ;;
+*) usage ;;
+esac
+shift
+[ $# -gt 0 ] || set -- bash
+
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then
+        exec sudo "$0" ${keep:+--keep "$keep"} "$number" "$@"
+    fi
+    echo "$0: making a Debian root needs root; run it as root (su -c '$0 $number $*')" >&2
+    exit 1
+fi
+
+scripts/install-deps.sh root
+
+# The first Debian mirror apt already uses, in either format of its sources.
+first_uri() {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+        grep -oE "(https?|file)://[^ ]*/$1/?( |\$)" | head -n 1 | tr -d ' ' | sed 's|/$||' || true
+}
+mirror=$(first_uri debian)
+mirror=${mirror:-http://deb.debian.org/debian}
+security=$(first_uri debian-security)
+security=${security:-${mirror%/debian}/debian-security}
+
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/zelmoran/debian-$release
+mkdir -p "$cache/archives/partial"
+
+if [ -n "$keep" ]; then
+    root=$keep
+    mkdir -p "$root"
+else
+    root=$(mktemp -d /var/tmp/zelmoran-debian-$release.XXXXXX)
+fi
+
+unmount_all() {
+    # Deepest first, so that nothing is left mounted under a removed folder.
+    findmnt -R -n -l -o TARGET --target "$root" 2>/dev/null | grep -F "$root/" | sort -r |
+        while read -r target; do umount -l "$target" || true; done
+}
+finish() {
+    local status=$?
+    unmount_all
+    if [ -z "$keep" ] && [ -d "$root" ]; then
+        # Only when nothing is mounted below it any more.
+        if ! findmnt -R -n -l -o TARGET --target "$root" | grep -qF "$root/"; then
+            rm -rf --one-file-system "$root"
+        fi
+    fi
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+if [ ! -x "$root/usr/bin/apt-get" ]; then
+    echo "== debootstrap $release from $mirror"
+    debootstrap --variant=minbase --cache-dir="$cache/archives" "$release" "$root" "$mirror"
+fi
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $release main
+deb $mirror $release-updates main
+deb $security $release-security main
+EOF
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+mkdir -p "$root/var/cache/apt/archives"
+mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+mount -t proc proc "$root/proc"
+mount -t sysfs -o ro sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+mount -t tmpfs -o mode=0755,nosuid,nodev run "$root/run"
+
+# A clean clone, with the work tree's changes laid over it, at some depth. A
+# kept root updates its clone in place and keeps the build, so that the next
+# run builds only what changed.
+clone=$root/work/clones/zelmoran
+if [ -n "$keep" ] && [ -d "$clone/.git" ]; then
+    git -C "$clone" fetch -q "$repo" HEAD
+    git -C "$clone" checkout -q -f FETCH_HEAD
+    git -C "$clone" clean -q -fdx -e /build
+else
+    rm -rf "$clone"
+    mkdir -p "$(dirname "$clone")"
+    git clone -q --no-hardlinks "$repo" "$clone"
+fi
+git ls-files -z -m -o --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar -C "$repo" --null -T - -cf - | tar -C "$clone" -xf -
+git ls-files -z -d | (cd "$clone" && xargs -0 -r rm -f)
+
+echo "== Debian $number ($release): $*"
+set +e
+chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" CI="${CI:-}" \
+    ZELMORAN_ALLOW_SKIPS="${ZELMORAN_ALLOW_SKIPS:-}" \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c 'cd /work/clones/zelmoran && exec "$@"' bash "$@"
+status=$?
+set -e
+# The test results come back beside this clone's own.
+if [ -d "$clone/build/test-results" ]; then
+    mkdir -p "build/debian-$number"
+    rm -rf "build/debian-$number/test-results"
+    cp -r "$clone/build/test-results" "build/debian-$number/test-results"
+fi
+exit "$status"
