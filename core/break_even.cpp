@@ -87,19 +87,19 @@ void keisan2(CalculatorState& state, CalculatorView& view)
     view.setText(BoxId::txtTTM, formatFixed2(ttm));
 }
 
-void calculateSteps(CalculatorState& state, CalculatorView& view)
+bool calculateSteps(CalculatorState& state, CalculatorView& view)
 {
     if (view.getText(BoxId::txtEn).isEmpty()) {
         prompt(view, u"円建て元本の値を入力してください");
         view.setFocus(BoxId::txtEn);
-        return;
+        return false;
     }
     state.sngEn = singleIn(view, BoxId::txtEn);
 
     if (view.getText(BoxId::txtTTS).isEmpty()) {
         prompt(view, u"TTSの値を入力してください");
         view.setFocus(BoxId::txtTTS);
-        return;
+        return false;
     }
     state.sngTTS = singleIn(view, BoxId::txtTTS);
 
@@ -108,14 +108,14 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
     if (view.getText(BoxId::txtRiritsu).isEmpty()) {
         prompt(view, u"利率を入力してください");
         view.setFocus(BoxId::txtRiritsu);
-        return;
+        return false;
     }
 
     const bool months = state.blnMonthMode;
     const BoxId periodBox = months ? BoxId::txtMonth : BoxId::txtYear;
     if (view.getText(periodBox).isEmpty()) {
         prompt(view, months ? u"月数を入力してください" : u"年数を入力してください");
-        return;
+        return false;
     }
     if (months)
         keisan1(state, view);
@@ -130,18 +130,20 @@ void calculateSteps(CalculatorState& state, CalculatorView& view)
                         : periodProduct * kAfterTax / kPercent,
                  state.sngRisoku);
     keisan2(state, view);
+    return true;
 }
 
 } // namespace
 
-void calculate(CalculatorState& state, CalculatorView& view)
+bool calculate(CalculatorState& state, CalculatorView& view)
 {
     // Old results beside new ones would describe no single set of inputs.
     for (const BoxId box : kResultBoxes)
         view.setText(box, QString());
     try {
-        calculateSteps(state, view);
+        return calculateSteps(state, view);
     } catch (const ConversionFailure&) {
         prompt(view, kNotANumber);
+        return false;
     }
 }

@@ -10,4 +10,6 @@ class CalculatorView;
 // shows what this calculation wrote or nothing. A missing input stops it with
 // a prompt naming what to enter; any bad number or impossible arithmetic stops
 // it with one general message. Results written before a stop stay on screen.
-void calculate(CalculatorState& state, CalculatorView& view);
+// True when it ran to its end, every result it has written; false when a
+// message stopped it.
+bool calculate(CalculatorState& state, CalculatorView& view);

@@ -20,6 +20,8 @@ constexpr int kGeneralDigits = 7;
 constexpr double kPlainFrom = 1e-4;
 constexpr double kPlainBelow = 1e15;
 
+QString normalised(const QString& text);
+
 // The locale that reads and writes numbers: the user's, without digit
 // grouping, which would make 9090.91 read as 9,090.91 in Japanese.
 struct NumberLocale
@@ -49,7 +51,7 @@ struct NumberLocale
     // own digits, holds for every release.
     static bool readsWithE(const QLocale& locale)
     {
-        QString ten = locale.toString(10.0, 'e', 0);
+        QString ten = normalised(locale.toString(10.0, 'e', 0));
         ten.replace(locale.exponential(), QStringLiteral("E"));
         bool ok = false;
         locale.toDouble(ten, &ok);

@@ -3,6 +3,7 @@
 #include "window/boxes/box_accessible.h"
 #include "window/divider_line.h"
 #include "window/option_button.h"
+#include "window/results_announcement.h"
 
 #include <QAccessibleWidget>
 
@@ -101,6 +102,10 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object)
     // A line, heard as a separator rather than as an unnamed frame.
     if (kind == &DividerLine::staticMetaObject)
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Separator);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    if (kind == &ResultsNotice::staticMetaObject)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+#endif
     // A window of its own, not a pane inside one: Orca names it by its title.
     if (kind == windowClass)
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);

@@ -196,7 +196,10 @@ void CalculatorWindow::connectCommand(QAbstractButton* button, Command command)
     case Command::None:
         break;
     case Command::Calculate:
-        onClick([this] { calculate(state_, view_); });
+        onClick([this] {
+            if (calculate(state_, view_))
+                announcer_.announce(spokenResults(view_));
+        });
         break;
     case Command::ClearAll:
         onClick([this] { clearAll(view_); });

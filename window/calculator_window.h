@@ -13,6 +13,7 @@
 
 #include "core/calculator_state.h"
 #include "window/controls_view.h"
+#include "window/results_announcement.h"
 
 #include <QWidget>
 
@@ -52,6 +53,7 @@ private:
 
     CalculatorState state_;
     ControlsView view_;
+    ResultsAnnouncer announcer_{this};
     std::vector<OptionButton*> options_;
     std::vector<std::pair<const ControlRow*, QLabel*>> labels_;
     bool labelsFitted_ = false;

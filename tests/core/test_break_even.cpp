@@ -142,7 +142,7 @@ void TestBreakEven::completeCalculationShowsEveryResult()
     QFETCH(QStringList, results);
 
     fill(unit, inputs);
-    calculate(state_, view_);
+    QVERIFY(calculate(state_, view_));
 
     QCOMPARE(view_.messages(), QStringList{});
     QCOMPARE(resultTexts(), results);
@@ -314,7 +314,7 @@ void TestBreakEven::stopsAtTheFirstProblem()
     QFETCH(QStringList, written);
 
     fill(unit, inputs);
-    calculate(state_, view_);
+    QVERIFY(!calculate(state_, view_));
 
     QCOMPARE(view_.messages(), QStringList{kTitle + ": " + message});
     const QStringList focusMoves = view_.log().filter(QRegularExpression("^setFocus "));
