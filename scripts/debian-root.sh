@@ -5,6 +5,7 @@
 #
 #   scripts/debian-root.sh 13 ./scripts/test.sh    # Debian 13's tests on 12
 #   scripts/debian-root.sh 12 ./scripts/test.sh    # and Debian 12's on 13
+#   scripts/debian-root.sh other ./scripts/test.sh # whichever this is not
 #
 # proc, sys, dev and a 1777 /dev/shm are mounted as on a real machine, and
 # unmounted afterwards whatever happens. The packages the root downloads are
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 usage() {
-    echo "usage: $0 [--keep DIR] 12|13|bookworm|trixie [COMMAND...]" >&2
+    echo "usage: $0 [--keep DIR] 12|13|bookworm|trixie|other [COMMAND...]" >&2
     exit 2
 }
 keep=
@@ -25,7 +26,19 @@ if [ "${1:-}" = --keep ]; then
     keep=$(realpath -m "$2")
     shift 2
 fi
-case "${1:-}" in
+wanted=${1:-}
+if [ "$wanted" = other ]; then
+    # The release this machine is not: 13 on 12, 12 on 13.
+    case "$(. /etc/os-release && echo "${VERSION_ID:-}")" in
+    12) wanted=13 ;;
+    13) wanted=12 ;;
+    *)
+        echo "$0: 'other' is 12 or 13 on Debian 12 or 13; this is neither: name the release" >&2
+        exit 2
+        ;;
+    esac
+fi
+case "$wanted" in
 12 | bookworm) release=bookworm number=12 ;;
 13 | trixie) release=trixie number=13 ;;
 *) usage ;;
