@@ -1,6 +1,7 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
+#include "window/results_announcement.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -40,6 +41,7 @@ private slots:
     void everyBoxTellsItsUnitAndKeepsItsHeadingAsName();
     void thePeriodOptionsAreLabelledByTheirHeading();
     void theWindowIsAWindow();
+    void aFinishedCalculationIsAnnounced();
     void assistiveToolsStillEditTheInputBoxes();
     void assistiveToolsEditInsideAnInput_data();
     void assistiveToolsEditInsideAnInput();
@@ -271,6 +273,69 @@ void TestAccessibility::theWindowIsAWindow()
     QAccessibleInterface* window = accessible(ui_.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), "Zelmoran");
+}
+
+// What a screen reader says after 計算, written out as a saver hears it.
+// Qt 6.8 and later send it as an announcement, which only a platform bridge
+// sees (the AT-SPI check hears it); before, a notification stands in for
+// it, which must be named with the results, shown anew for each finished
+// calculation only, and kept out of the picture and the Tab order.
+void TestAccessibility::aFinishedCalculationIsAnnounced()
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    int shown = 0;
+    const auto countShows = [&shown](ResultsNotice* notice) {
+        struct ShowCounter : QObject
+        {
+            int* shown;
+            explicit ShowCounter(int* count) : shown(count) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show)
+                    ++*shown;
+                return false;
+            }
+        };
+        notice->installEventFilter(new ShowCounter(&shown));
+    };
+
+    QCOMPARE(ui_.window->findChild<ResultsNotice*>(), nullptr);
+    calculate(workedExample(Unit::Months).inputs);
+    auto* notice = ui_.window->findChild<ResultsNotice*>();
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    countShows(notice);
+    QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
+    QCOMPARE(accessible(notice)->text(QAccessible::Name),
+             "外貨建て元本 9090.91 ドル、課税後の外貨建て利息 72.73 ドル、"
+             "満期時外貨建て元利合計額 9163.64 ドル、損益分岐レート(TTB) 109.13 ドル、"
+             "損益分岐レート(TTM) 110.13 ドル");
+    QVERIFY(!notice->geometry().intersects(ui_.window->rect()));
+    QVERIFY(!ui_.window->frameGeometry().contains(notice->mapToGlobal(QPoint(0, 0))));
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+
+    // No commission: the TTM is left out, as its box is empty.
+    QStringList inputs = workedExample(Unit::Months).inputs;
+    inputs.last().clear();
+    calculate(inputs);
+    QCOMPARE(shown, 1);
+    QVERIFY(accessible(notice)->text(QAccessible::Name).endsWith(u"(TTB) 109.13 ドル"));
+
+    // A calculation stopped by a message says the message, and nothing more.
+    inputs.first().clear();
+    ui_.enter(inputs, Unit::Months);
+    ui_.click("cndSum");
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{"入力エラー: 円建て元本の値を入力してください"});
+    QCOMPARE(shown, 1);
+#else
+    // Nothing stands in the window for the announcement.
+    calculate(workedExample(Unit::Months).inputs);
+    const QList<QWidget*> children = ui_.window->findChildren<QWidget*>();
+    QVERIFY(std::ranges::none_of(children, [](const QWidget* child) {
+        const QAccessibleInterface* face = accessible(const_cast<QWidget*>(child));
+        return face && face->role() == QAccessible::Notification;
+    }));
+#endif
 }
 
 // The input boxes' interface replaces Qt's own; what an assistive tool
