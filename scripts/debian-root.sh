@@ -75,6 +75,7 @@ if [ -n "$keep" ]; then
 else
     root=$(mktemp -d /var/tmp/zelmoran-debian-$release.XXXXXX)
 fi
+chmod 0755 "$root" # its / must be open to its users, as a real one is
 
 unmount_all() {
     # Deepest first, so that nothing is left mounted under a removed folder.
