@@ -68,6 +68,7 @@ security=${security:-${mirror%/debian}/debian-security}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zelmoran/debian-$release
 mkdir -p "$cache/archives/partial"
+touch "$cache/lock" # debootstrap takes it: two at once would share its downloads
 
 if [ -n "$keep" ]; then
     root=$keep
@@ -82,8 +83,19 @@ unmount_all() {
     findmnt -R -n -l -o TARGET --target "$root" 2>/dev/null | grep -F "$root/" | sort -r |
         while read -r target; do umount -l "$target" || true; done
 }
+# The packages the root downloaded go back to the cache, as links where the
+# two share a file system. Roots of one release made side by side share the
+# cache, never one apt lock.
+keep_packages() {
+    [ -d "$root/var/cache/apt/archives" ] || return 0
+    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
+        -exec cp -l -n -t "$cache/archives" {} + 2>/dev/null ||
+        find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' \
+            -exec cp -n -t "$cache/archives" {} + || true
+}
 finish() {
     local status=$?
+    keep_packages
     unmount_all
     if [ -z "$keep" ] && [ -d "$root" ]; then
         # Only when nothing is mounted below it any more.
@@ -98,7 +110,8 @@ trap 'exit 130' INT TERM
 
 if [ ! -x "$root/usr/bin/apt-get" ]; then
     echo "== debootstrap $release from $mirror"
-    debootstrap --variant=minbase --cache-dir="$cache/archives" "$release" "$root" "$mirror"
+    flock "$cache/lock" debootstrap --variant=minbase --cache-dir="$cache/archives" \
+        "$release" "$root" "$mirror"
 fi
 cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror $release main
@@ -107,8 +120,9 @@ deb $security $release-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
-mkdir -p "$root/var/cache/apt/archives"
-mount --bind "$cache/archives" "$root/var/cache/apt/archives"
+mkdir -p "$root/var/cache/apt/archives/partial"
+find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp -l -n -t "$root/var/cache/apt/archives" {} + 2>/dev/null ||
+    find "$cache/archives" -maxdepth 1 -name '*.deb' -exec cp -n -t "$root/var/cache/apt/archives" {} +
 mount -t proc proc "$root/proc"
 mount -t sysfs -o ro sysfs "$root/sys"
 mount --bind /dev "$root/dev"
