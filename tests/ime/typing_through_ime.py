@@ -176,6 +176,7 @@ class Typist:
             wait_until("mozc's next candidate", lambda: len(preedits()) > before)
             shown = preedits()[-1]
             if shown == candidate.text:
+                print(f"  mozc shows {shown} after {offered}", flush=True)
                 return
             if shown in offered:
                 # Round to the first again.

@@ -36,9 +36,9 @@ class InputMethod:
     qt_plugin = None
     qt_plugin_package = None
 
-    # The signal that carries mozc's composition to the program: its
-    # interface and member, for dbus-monitor.
-    preedit_signal = None
+    # The signals that carry mozc's composition to the program: their
+    # interface and members, for dbus-monitor.
+    preedit_signals = None
 
     def __init__(self, scratch):
         self.scratch = Path(scratch)
@@ -64,11 +64,12 @@ class InputMethod:
     def _listen(self):
         """dbus-monitor, writing down every composition the input method
         sends the program: what mozc shows, the chosen candidate included."""
-        interface, member = self.preedit_signal
+        interface, *members = self.preedit_signals
         log = self.scratch / "preedits.log"
         self.monitor = start_daemon(
             "dbus-monitor", ["dbus-monitor", *self.preedit_bus(),
-                             f"type='signal',interface='{interface}',member='{member}'"],
+                             *(f"type='signal',interface='{interface}',member='{member}'"
+                               for member in members)],
             lambda: log.stat().st_size > 0, log)
 
     def preedit_bus(self):
@@ -79,13 +80,14 @@ class InputMethod:
     def preedits(self):
         """The text of every composition sent to the program so far, in
         order; an empty one once it is committed or gone."""
-        interface, member = self.preedit_signal
+        interface, *members = self.preedit_signals
+        heads = tuple(f"interface={interface}; member={member}" for member in members)
         text = (self.scratch / "preedits.log").read_text(errors="replace")
         # dbus-monitor starts each message at the start of a line, and
         # indents its arguments.
         return [self.preedit_text(re.findall(r'^\s*string "(.*)"$', message, re.M))
                 for message in re.split(r"\n(?=\S)", text)
-                if f"interface={interface}; member={member}" in message.split("\n", 1)[0]]
+                if message.split("\n", 1)[0].endswith(heads)]
 
     @staticmethod
     def preedit_text(strings):
@@ -119,7 +121,11 @@ class Ibus(InputMethod):
     # starts in direct mode, and its mode is one for every program; no key in
     # Xvfb's keymap turns it off again.
     hiragana_key = "Hiragana_Katakana"
-    preedit_signal = ("org.freedesktop.IBus.InputContext", "UpdatePreeditText")
+    # ibus sends the composition with its mode to a program that listens
+    # for that form, as Debian 13's Qt 6.8 does, and without it to Debian
+    # 12's Qt 6.4.
+    preedit_signals = ("org.freedesktop.IBus.InputContext", "UpdatePreeditText",
+                       "UpdatePreeditTextWithMode")
 
     def _start(self):
         # No panel, emoji picker or dconf: the test needs the engine alone.
@@ -180,7 +186,7 @@ class Fcitx5(InputMethod):
     qt_plugin_package = "fcitx5-frontend-qt6"
     # What fcitx5-remote -n names for each mode.
     modes = {"mozc": "hiragana", "keyboard-us": "direct"}
-    preedit_signal = ("org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit")
+    preedit_signals = ("org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit")
 
     def _start(self):
         config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"
