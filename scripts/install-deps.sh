@@ -27,6 +27,7 @@ test_packages=(
     fonts-dejavu-core # a sans-serif without Japanese glyphs, which Noto then draws
     qt6ct # the desktop's scheme and font changed while the window is open
     ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6 # typing through mozc
+    dbus-bin # dbus-monitor, which hears the compositions mozc sends
     weston qt6-wayland # the window on a headless Wayland compositor
     orca speech-dispatcher espeak-ng openbox procps # listening to the window with Orca
     libnss-wrapper # names the user of its own that mozc and Orca run as under root

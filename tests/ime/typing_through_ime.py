@@ -36,6 +36,15 @@ SPACE = Key("space")
 
 
 @dataclass(frozen=True)
+class Candidate:
+    """Digits typed and converted, and the candidate of mozc's for them
+    that is chosen, by its text: mozc's order of candidates changes from
+    one release to the next."""
+    typed: str
+    text: str
+
+
+@dataclass(frozen=True)
 class Entry:
     """What goes into one box: keys and texts as typed, and the text the box
     must hold afterwards. An entry left open ends with its composition still
@@ -77,6 +86,7 @@ def cases(table, example):
         return [Entry(box, *changed.get(box, ([text, RETURN], full_width(text))))
                 for box, text in zip((yen, tts, rate, months, commission), example.inputs)]
 
+    grouped = Candidate("1000000", "１，０００，０００")
     # mozc starts in direct mode, and under ibus only there can it be had.
     return [
         Case("digits typed in direct mode are ASCII and calculated",
@@ -93,9 +103,8 @@ def cases(table, example):
         Case("ideographic blanks before and after a number are calculated",
              True, committed(**{tts: ([SPACE, "110", RETURN, SPACE], "\u3000１１０\u3000")}),
              worked),
-        Case("mozc's second candidate, grouped with full-width commas, is calculated",
-             True, committed(**{yen: (["1000000", SPACE, SPACE, RETURN], "１，０００，０００")}),
-             worked),
+        Case("mozc's candidate grouped with full-width commas is calculated",
+             True, committed(**{yen: ([grouped, RETURN], grouped.text)}), worked),
         Case("a minus typed with its digit commits −１, which is calculated",
              True, committed(**{commission: (["-1", RETURN], "−１")}), worked_with_minus_one),
         Case("a minus committed on its own commits ー, which reads as a minus sign",
@@ -109,9 +118,10 @@ def cases(table, example):
 class Typist:
     """Keys and clicks through xdotool, at places AT-SPI reports."""
 
-    def __init__(self, x, session):
+    def __init__(self, x, session, method):
         self.x = x
         self.session = session
+        self.method = method
         at = session.pyatspi
         self.text_roles = (at.ROLE_TEXT, at.ROLE_ENTRY)  # newer bridges say entry
 
@@ -143,8 +153,36 @@ class Typist:
         for token in keys:
             if isinstance(token, Key):
                 self.x.run("xdotool", "key", token.name)
+            elif isinstance(token, Candidate):
+                self.choose(token)
             else:
                 self.x.run("xdotool", "type", "--delay", "20", "--", token)
+
+    def choose(self, candidate):
+        """Types the digits, then presses Space, which converts them and
+        then moves on through mozc's candidates, until the composition
+        mozc sends the program is the candidate's text. Each press waits
+        for the composition it brings."""
+        preedits = self.method.preedits
+        composing = full_width(candidate.typed)
+        before = len(preedits())
+        self.send([candidate.typed])
+        wait_until(f"mozc to compose {composing}",
+                   lambda: len(preedits()) > before and preedits()[-1] == composing)
+        offered = []
+        while True:
+            before = len(preedits())
+            self.send([SPACE])
+            wait_until("mozc's next candidate", lambda: len(preedits()) > before)
+            shown = preedits()[-1]
+            if shown == candidate.text:
+                print(f"  mozc shows {shown} after {offered}", flush=True)
+                return
+            if shown in offered:
+                # Round to the first again.
+                raise LookupError(f"mozc has no candidate {candidate.text!r} for "
+                                  f"{candidate.typed}, only {offered}")
+            offered.append(shown)
 
     def wait_focused(self, accessible, what):
         wait_until(f"the focus in {what}", lambda: "focused" in state_names(accessible))
@@ -308,7 +346,7 @@ def run_cases(args):
     with INPUT_METHODS[args.im](scratch) as method:
         os.environ.update(method.app_environment())
         with Session(x, args.bus_launcher, args.app, scratch, table) as session:
-            typist = Typist(x, session)
+            typist = Typist(x, session, method)
             for number, case in enumerate(cases(table, example), 1):
                 # A fresh program for each case, with empty boxes and no
                 # composition left over; mozc's mode carries over, which
@@ -353,7 +391,8 @@ def main():
         return report(failures)
 
     method = INPUT_METHODS[args.im]
-    missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session", *method.tools,
+    missing = missing_tools("Xvfb", "xdotool", "import", "dbus-run-session", "dbus-monitor",
+                            *method.tools,
                             *(["setpriv"] if os.geteuid() == 0 else []))
     missing += method.missing_packages()
     if not Path("/usr/lib/mozc/mozc_server").exists():

@@ -2,6 +2,9 @@
 for one test in its own session bus and its own HOME: ibus with ibus-mozc,
 and fcitx5 with fcitx5-mozc.
 
+Each also has dbus-monitor write down the compositions it sends the program,
+so that a test sees which candidate mozc shows by its text.
+
 mozc_server detaches from the input method that starts it and outlives the
 session, so everything left running with this test's HOME is ended by its
 process id once the test is over.
@@ -9,6 +12,7 @@ process id once the test is over.
 
 import glob
 import os
+import re
 import signal
 import subprocess
 import time
@@ -32,9 +36,14 @@ class InputMethod:
     qt_plugin = None
     qt_plugin_package = None
 
+    # The signals that carry mozc's composition to the program: their
+    # interface and members, for dbus-monitor.
+    preedit_signals = None
+
     def __init__(self, scratch):
         self.scratch = Path(scratch)
         self.process = None
+        self.monitor = None
 
     def app_environment(self):
         return {"QT_IM_MODULE": self.qt_module, "XMODIFIERS": f"@im={self.qt_module}"}
@@ -42,13 +51,48 @@ class InputMethod:
     def __enter__(self):
         try:
             self._start()
+            self._listen()
         except BaseException:
             self.__exit__()
             raise
         return self
 
     def __exit__(self, *exc):
+        stop(self.monitor)
         stop(self.process)
+
+    def _listen(self):
+        """dbus-monitor, writing down every composition the input method
+        sends the program: what mozc shows, the chosen candidate included."""
+        interface, *members = self.preedit_signals
+        log = self.scratch / "preedits.log"
+        self.monitor = start_daemon(
+            "dbus-monitor", ["dbus-monitor", *self.preedit_bus(),
+                             *(f"type='signal',interface='{interface}',member='{member}'"
+                               for member in members)],
+            lambda: log.stat().st_size > 0, log)
+
+    def preedit_bus(self):
+        """dbus-monitor's arguments for the bus the program hears the
+        input method on."""
+        return ["--session"]
+
+    def preedits(self):
+        """The text of every composition sent to the program so far, in
+        order; an empty one once it is committed or gone."""
+        interface, *members = self.preedit_signals
+        heads = tuple(f"interface={interface}; member={member}" for member in members)
+        text = (self.scratch / "preedits.log").read_text(errors="replace")
+        # dbus-monitor starts each message at the start of a line, and
+        # indents its arguments.
+        return [self.preedit_text(re.findall(r'^\s*string "(.*)"$', message, re.M))
+                for message in re.split(r"\n(?=\S)", text)
+                if message.split("\n", 1)[0].endswith(heads)]
+
+    @staticmethod
+    def preedit_text(strings):
+        """The composition's text from the strings in the signal."""
+        raise NotImplementedError
 
     @classmethod
     def missing_packages(cls):
@@ -77,6 +121,11 @@ class Ibus(InputMethod):
     # starts in direct mode, and its mode is one for every program; no key in
     # Xvfb's keymap turns it off again.
     hiragana_key = "Hiragana_Katakana"
+    # ibus sends the composition with its mode to a program that listens
+    # for that form, as Debian 13's Qt 6.8 does, and without it to Debian
+    # 12's Qt 6.4.
+    preedit_signals = ("org.freedesktop.IBus.InputContext", "UpdatePreeditText",
+                       "UpdatePreeditTextWithMode")
 
     def _start(self):
         # No panel, emoji picker or dconf: the test needs the engine alone.
@@ -93,6 +142,18 @@ class Ibus(InputMethod):
         subprocess.run(["ibus", "engine", "mozc-jp"], capture_output=True, timeout=20)
         current = subprocess.run(["ibus", "engine"], capture_output=True, text=True, timeout=20)
         return current.stdout.strip() == "mozc-jp"
+
+    def preedit_bus(self):
+        # ibus carries it on a bus of its own, where dbus-monitor falls back
+        # to eavesdropping.
+        address = subprocess.run(["ibus", "address"], capture_output=True, text=True,
+                                 timeout=20, check=True).stdout.strip()
+        return ["--address", address]
+
+    @staticmethod
+    def preedit_text(strings):
+        # An IBusText: its type name, then its text, then its attributes'.
+        return strings[1] if strings[:1] == ["IBusText"] else ""
 
 
 FCITX5_PROFILE = """\
@@ -125,6 +186,7 @@ class Fcitx5(InputMethod):
     qt_plugin_package = "fcitx5-frontend-qt6"
     # What fcitx5-remote -n names for each mode.
     modes = {"mozc": "hiragana", "keyboard-us": "direct"}
+    preedit_signals = ("org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit")
 
     def _start(self):
         config = Path(os.environ["XDG_CONFIG_HOME"]) / "fcitx5"
@@ -142,6 +204,11 @@ class Fcitx5(InputMethod):
         current = subprocess.run(["fcitx5-remote", "-n"], capture_output=True, text=True,
                                  timeout=20).stdout.strip()
         return self.modes.get(current, current or "no")
+
+    @staticmethod
+    def preedit_text(strings):
+        # The composition in segments, each its text and its format.
+        return "".join(strings)
 
     def mode_window_shown(self, x):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],

@@ -75,30 +75,57 @@ class Weston:
         print(f"saved {path}")
 
 
-def protocol_requests(log, request):
-    """The arguments of every xdg_toplevel request of this name in the
-    program's protocol log (WAYLAND_DEBUG=client), in order."""
-    pattern = rf"-> xdg_toplevel@\d+\.{request}\((\d+), (\d+)\)"
-    return [tuple(int(v) for v in found)
+def protocol_requests(log, interface, request):
+    """The integer arguments of every request of this name to an object of
+    this interface in the program's protocol log (WAYLAND_DEBUG=client), in
+    order. libwayland names an object xdg_toplevel@15 up to 1.22 and
+    xdg_toplevel#15 from 1.23 on."""
+    pattern = rf"-> {interface}[@#]\d+\.{request}\((-?\d+(?:, -?\d+)*)\)"
+    return [tuple(int(v) for v in found.split(", "))
             for found in re.findall(pattern, log.read_text(errors="replace"))]
 
 
-def check_window(session, log, client_size):
+def counts_decoration(qt_version):
+    """Whether Qt counts its own decoration in the sizes it asks of the
+    compositor. xdg-shell takes those sizes as the window geometry's, which
+    holds the decoration; Qt 6.4 still asked for the client area's size
+    alone, Qt 6.8 asks for the window geometry's."""
+    return tuple(int(part) for part in qt_version.split(".")[:2]) >= (6, 8)
+
+
+def check_window(session, log, client_size, qt_version):
     failures = []
-    # The size the program asks of the compositor: fixed when the smallest
-    # and the largest are the same.
-    wait_until("the size limits in the protocol log",
-               lambda: protocol_requests(log, "set_max_size"))
-    smallest = protocol_requests(log, "set_min_size")[-1]
-    largest = protocol_requests(log, "set_max_size")[-1]
-    print(f"asks for at least {smallest} and at most {largest}")
-    if smallest != client_size or largest != client_size:
-        failures.append(f"the window may be sized from {smallest} to {largest}, not fixed at "
-                        f"{client_size}")
+    # Qt sets the window geometry as the window is first shown, once its
+    # decoration is made and counted in the size limits.
+    wait_until("the window geometry in the protocol log",
+               lambda: protocol_requests(log, "xdg_surface", "set_window_geometry"))
+    geometry = protocol_requests(log, "xdg_surface", "set_window_geometry")[-1][2:]
     extents = session.window.queryComponent().getExtents(session.pyatspi.WINDOW_COORDS)
-    print(f"a screen reader finds the window {extents.width}x{extents.height}")
-    if (extents.width, extents.height) != client_size:
-        failures.append(f"the window is {extents.width}x{extents.height}, not "
+    found = (extents.width, extents.height)
+    print(f"a screen reader finds the window {found[0]}x{found[1]}")
+    # The decoration is what the window geometry, as Qt tells it to the
+    # compositor, holds around the window as Qt tells it to a screen reader.
+    decoration = tuple(outer - inner for outer, inner in zip(geometry, found))
+    counted = counts_decoration(qt_version)
+    print(f"the window geometry is {geometry[0]}x{geometry[1]}, a decoration of "
+          f"{decoration[0]}x{decoration[1]}, which Qt {qt_version} "
+          f"{'counts' if counted else 'does not count'} in the size limits")
+    # The client area's size as asked of the compositor: fixed when the
+    # smallest and the largest are the same.
+    limits = []
+    for request in ("set_min_size", "set_max_size"):
+        asked = protocol_requests(log, "xdg_toplevel", request)
+        if not asked:
+            failures.append(f"the program never calls xdg_toplevel.{request}")
+            continue
+        print(f"xdg_toplevel.{request}{asked[-1]}")
+        limits.append(tuple(size - extra for size, extra in zip(asked[-1], decoration))
+                      if counted else asked[-1])
+    if limits and any(limit != client_size for limit in limits):
+        failures.append(f"the window's client area may be sized from {limits[0]} to "
+                        f"{limits[-1]}, not fixed at {client_size}")
+    if found != client_size:
+        failures.append(f"the window is {found[0]}x{found[1]}, not "
                         f"{client_size[0]}x{client_size[1]}")
     return failures
 
@@ -107,6 +134,7 @@ def main():
     parser = argument_parser()
     parser.add_argument("--check", choices=("window", "prompt", "results"), required=True)
     parser.add_argument("--screenshot", help="where the picture of the window goes")
+    parser.add_argument("--qt-version", required=True, help="the Qt the program is built with")
     args = parser.parse_args()
 
     if not args.inside_session:
@@ -128,7 +156,8 @@ def main():
                         runtime=runtime) as session:
             shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
             if args.check == "window":
-                failures = check_window(session, scratch / "zelmoran.log", table.client_size())
+                failures = check_window(session, scratch / "zelmoran.log", table.client_size(),
+                                        args.qt_version)
             elif args.check == "prompt":
                 # The picture shows the message box over the window.
                 failures = check_prompt(session, while_open=shoot)
