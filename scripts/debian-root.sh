@@ -77,6 +77,10 @@ else
     root=$(mktemp -d /var/tmp/zelmoran-debian-$release.XXXXXX)
 fi
 chmod 0755 "$root" # its / must be open to its users, as a real one is
+if findmnt -R -n -l -o TARGET --target "$root" | grep -qF "$root/"; then
+    echo "$0: $root is in use by another run (something is mounted in it)" >&2
+    exit 1
+fi
 
 unmount_all() {
     # Deepest first, so that nothing is left mounted under a removed folder.
