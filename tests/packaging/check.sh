@@ -72,9 +72,11 @@ normalise_findings() { # TOOL
     lintian) # "I: zelmoran: tag [details]"; lintian also warns that it runs as root
         awk '$0 == "running with root privileges is not recommended!" { next }
              /^[EWIPXC]: / { print $3; next } { print }' ;;
-    appstreamcli) # "P: <id>:<line>: tag details", under the file's name for a tree
+    appstreamcli) # "P: <id>:<line>: tag details", under the file's name for a tree;
+        # the verdict's mark is a "?" outside a UTF-8 locale
         awk '/^[ \t]*[EWIP]: / { print $3; next }
-             /^(✔|✘) / || /^[^ \t:]+$/ || NF == 0 { next } { print }' ;;
+             /^[^ \t]+ Validation (was successful|failed)/ || /^[^ \t:]+$/ || NF == 0 { next }
+             { print }' ;;
     *) cat ;; # desktop-file-validate: any line at all
     esac
 }
@@ -225,8 +227,7 @@ deb-contents) # DEB_DIR SCRATCH EXPECTED_LIST VERSION
         fail "files above do not belong to root/root"
     fi
     top=$(gzip -dc "$2/usr/share/doc/zelmoran/changelog.gz" | head -n 1)
-    grep -qF "zelmoran ($(package_version "$4")) " <<<"$top" ||
-        fail "the changelog starts with '$top'"
+    grep -q "^zelmoran ($4) " <<<"$top" || fail "the changelog starts with '$top'"
     # What the manual page points the reader to, the package holds.
     named=$(gzip -dc "$2/usr/share/man/man1/zelmoran.1.gz" | grep -o '/usr/[^ ]*' || true)
     [ -n "$named" ] || fail "the manual page names no installed file"
@@ -241,10 +242,10 @@ deb-control) # DEB_DIR VERSION
     arch=$(dpkg --print-architecture)
     version=$(package_version "$2")
     version=${version//+/\\+}
-    # Debian 13 renamed Qt's libraries for their 64-bit time; dpkg-shlibdeps
-    # names them as the release it runs on has them.
-    qt=
-    [ "$(debian_release)" = 12 ] || qt=t64
+    # Debian 13 renamed QtCore for its 64-bit time (QtGui and QtWidgets kept
+    # their names); dpkg-shlibdeps names it as the release it runs on has it.
+    core=libqt6core6
+    [ "$(debian_release)" = 12 ] || core=libqt6core6t64
     lookup() { dpkg-deb -f "$deb" "$1"; }
     expect_values lookup "$deb" <<EOF_ROWS
 Package|^zelmoran$
@@ -252,8 +253,8 @@ Version|^$version$
 Architecture|^$arch$
 Maintainer|^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$
 Section|^[a-z]+$
-Depends|(^|, )libqt6core6$qt( |,|$)
-Depends|(^|, )libqt6widgets6$qt( |,|$)
+Depends|(^|, )$core( |,|$)
+Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )libc6( |,|$)
 Depends|(^|, )fonts-ipafont-gothic(,|$)
 Recommends|^qt6-translations-l10n$
