@@ -4,9 +4,9 @@
 # toolchain file sets mingw-w64's share of them, for the static Qt as well.
 #
 # hardening-check then finds PIE, the stack protector, fortified functions,
-# RELRO and BIND_NOW. Its "control flow integrity" stays "no": Debian 12's
-# glibc start files carry no CET notes, and the linker marks a program only
-# when every object it links is marked.
+# RELRO and BIND_NOW. Its "control flow integrity" stays "no": the glibc
+# start files of Debian 12 and 13 carry no CET notes, and the linker marks a
+# program only when every object it links is marked.
 if(WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     return()
 endif()

@@ -72,23 +72,51 @@ normalise_findings() { # TOOL
     lintian) # "I: zelmoran: tag [details]"; lintian also warns that it runs as root
         awk '$0 == "running with root privileges is not recommended!" { next }
              /^[EWIPXC]: / { print $3; next } { print }' ;;
-    appstreamcli) # "P: <id>:<line>: tag details", under the file's name for a tree
+    appstreamcli) # "P: <id>:<line>: tag details", under the file's name for a tree;
+        # the verdict's mark is a "?" outside a UTF-8 locale
         awk '/^[ \t]*[EWIP]: / { print $3; next }
-             /^(✔|✘) / || /^[^ \t:]+$/ || NF == 0 { next } { print }' ;;
+             /^[^ \t]+ Validation (was successful|failed)/ || /^[^ \t:]+$/ || NF == 0 { next }
+             { print }' ;;
     *) cat ;; # desktop-file-validate: any line at all
     esac
 }
 
+# The Debian release this runs on. Its tools, and the packages its
+# dpkg-shlibdeps names, are what the package is built with and checked by.
+debian_release() {
+    local release
+    release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    [ -n "$release" ] || fail "/etc/os-release names no release"
+    echo "$release"
+}
+
+# The package's version, from the project's: the same where the package
+# installs on Debian 12, which is where it is built on 12; on a later release,
+# whose dpkg-shlibdeps names Qt's libraries as only that release has them,
+# it says for which one.
+package_version() { # VERSION
+    local release
+    release=$(debian_release)
+    if [ "$release" = 12 ]; then
+        echo "$1"
+    else
+        echo "$1+deb$release"
+    fi
+}
+
 # Runs a checker and compares its findings with those known_findings.txt
-# lists for the check: fails on a new one, and on a listed one now gone.
+# lists for the check on this release: fails on a new one, and on a listed
+# one now gone.
 expect_findings() { # CHECK COMMAND...
-    local check=$1 known found new gone
+    local check=$1 release known found new gone
     shift
     require "$1"
-    known=$(awk -F ' [|] ' -v check="$check" '$1 == check { print $2 }' \
+    release=$(debian_release)
+    known=$(awk -F ' [|] ' -v check="$check" -v release="$release" '
+        $1 == check && index(" " $2 " ", " " release " ") { print $3 }' \
         "$(dirname "$0")/known_findings.txt" | LC_ALL=C sort -u)
     found=$("$@" 2>&1 | normalise_findings "$(basename "$1")" | LC_ALL=C sort -u || true)
-    echo "$check: ${found:-no findings}"
+    echo "$check on Debian $release: ${found:-no findings}"
     new=$(LC_ALL=C comm -13 <(echo "$known") <(echo "$found"))
     gone=$(LC_ALL=C comm -23 <(echo "$known") <(echo "$found"))
     [ -z "$new" ] || fail "$check finds what known_findings.txt does not list:"$'\n'"$new"
@@ -156,6 +184,13 @@ metainfo) # PREFIX APP_ID VERSION: what the validator cannot know
         *) grep -o "<$1\\b[^>]*>[^<]*" "$metainfo" || true ;;
         esac
     }
+    # Debian 12's AppStream knows the developers by <developer_name> only,
+    # later ones by <developer> and its id.
+    if [ "$(debian_release)" = 12 ]; then
+        developer='developer_name|^<developer_name>.'
+    else
+        developer='developer|^<developer id="[a-z0-9]+(\.[a-z0-9]+)+">'
+    fi
     expect_values lookup "$metainfo" <<EOF_ROWS
 id|^<id>$app_id$
 launchable|^<launchable type="desktop-id">$app_id\\.desktop$
@@ -165,7 +200,7 @@ content_rating|^<content_rating type="oars-1\\.1"/?>
 summary|^<summary>Break-even
 summary|^<summary xml:lang="ja">.*損益分岐
 p|^<p xml:lang="ja">
-developer_name|^<developer_name>.
+$developer
 first-release|^<release version="$version"$
 EOF_ROWS
     ;;
@@ -177,7 +212,7 @@ deb) # BUILD_DIR DEB_DIR VERSION: builds the package
     cpack --config "$1/CPackConfig.cmake" -B "$2"
     rm -rf "$2/_CPack_Packages"
     deb=$(the_deb "$2")
-    [ "$(basename "$deb")" = "zelmoran_${3}_$(dpkg --print-architecture).deb" ] ||
+    [ "$(basename "$deb")" = "zelmoran_$(package_version "$3")_$(dpkg --print-architecture).deb" ] ||
         fail "the package is named $(basename "$deb")"
     ;;
 
@@ -205,14 +240,20 @@ deb-control) # DEB_DIR VERSION
     require dpkg-deb dpkg
     deb=$(the_deb "$1")
     arch=$(dpkg --print-architecture)
+    version=$(package_version "$2")
+    version=${version//+/\\+}
+    # Debian 13 renamed QtCore for its 64-bit time (QtGui and QtWidgets kept
+    # their names); dpkg-shlibdeps names it as the release it runs on has it.
+    core=libqt6core6
+    [ "$(debian_release)" = 12 ] || core=libqt6core6t64
     lookup() { dpkg-deb -f "$deb" "$1"; }
     expect_values lookup "$deb" <<EOF_ROWS
 Package|^zelmoran$
-Version|^$2$
+Version|^$version$
 Architecture|^$arch$
 Maintainer|^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$
 Section|^[a-z]+$
-Depends|(^|, )libqt6core6( |,|$)
+Depends|(^|, )$core( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )libc6( |,|$)
 Depends|(^|, )fonts-ipafont-gothic(,|$)
