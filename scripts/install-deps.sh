@@ -13,6 +13,7 @@ run_packages=(
     qt6-translations-l10n # Qt's own texts, such as the boxes' context menus, in Japanese
     dpkg-dev              # dpkg-shlibdeps, for building the .deb
     file                  # cpack asks it what each file of the .deb is
+    git                   # the last commit dates the packages' files
 )
 test_packages=(
     libbenchmark-dev
