@@ -1,14 +1,16 @@
 """Uses the built calculator as a blind saver does, with Debian's Orca, from
 the keyboard alone, and checks what Orca says: every box with its heading and
 its unit, every figure with all its digits, the period options with their
-group and state, Tab reaching the selected option, the five results through
-flat review, the 入力エラー box and the focus move of 全てクリア; and, under
-mouse review, the pointer on 計算 and the 入力エラー box that a click opens.
+group and state, Tab reaching the selected option, every result said once
+where the focus stays after 計算 by Space, Enter and a click, the five
+results through flat review, the 入力エラー box with its title and its prompt
+once each and the focus move of 全てクリア; and, under mouse review, the
+pointer on 計算 and the 入力エラー box that a click opens.
 
 What is checked is what speech-dispatcher was given to say, as its recording
-module wrote it down, not what the accessibility tree holds. Orca 43 leaves
-much of its Japanese untranslated ("selected", "read only"); that is
-accepted as it comes.
+module wrote it down, not what the accessibility tree holds. Orca 43 and 48
+leave much of their Japanese untranslated ("selected", "read only",
+"button"); that is accepted as it comes, in each release's own words.
 
 Each step waits until what it expects has been said, or fails once it has
 waited long enough; nothing sleeps for a fixed time.
