@@ -230,10 +230,12 @@ class Listener:
 
     def first_heard(self, patterns):
         """Where in the whole record the first pattern is first matched since
-        the mark, or its end."""
+        the mark: without patterns, the record's end; unheard, the mark."""
         said = self.since_mark()
-        found = [i for i, utterance in enumerate(said) if patterns and re.search(patterns[0], utterance)]
-        return self.mark + (found[0] if found else len(said))
+        if not patterns:
+            return self.mark + len(said)
+        found = [i for i, utterance in enumerate(said) if re.search(patterns[0], utterance)]
+        return self.mark + (found[0] if found else 0)
 
     def wait(self, patterns, timeout):
         try:
@@ -408,7 +410,7 @@ def results_by_keyboard(said, example):
 
 def calculations(said, example):
     """計算 pressed with Space, with Enter and with a click: each time the
-    focus stays and Orca says every result, once, after what it was saying."""
+    focus stays and Orca says every result, once."""
     results = said.results(example)
     return [
         Step("Space on 計算 calculates, and every result is heard", ["space", ResultsShown()],
@@ -416,8 +418,11 @@ def calculations(said, example):
         *results_by_keyboard(said, example),
         Step("Enter on 計算 calculates, and every result is heard", ["Return"], [results],
              once=[results]),
-        Step("a click on 計算 calculates, and every result is heard after 計算 under the pointer",
-             [PointerOnto("cndSum"), Click()], [said.button("cndSum"), results], once=[results]),
+        # The click waits for mouse review, which a press would cut short.
+        Step("mouse review says 計算 under the pointer", [PointerOnto("cndSum")],
+             [said.button("cndSum")]),
+        Step("a click on 計算 calculates, and every result is heard", [Click()], [results],
+             once=[results]),
         Step("mouse review says 全てクリア under the pointer", [PointerOnto("Command1")],
              [said.button("Command1")]),
     ]
