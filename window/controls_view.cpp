@@ -37,7 +37,14 @@ void ControlsView::setFocus(BoxId id)
 void ControlsView::showMessage(const QString& prompt, const QString& title)
 {
     QMessageBox message(QMessageBox::NoIcon, title, prompt, QMessageBox::Ok, window_);
-    message.setAccessibleName(title); // the prompt is read from its label
+    message.setAccessibleName(title);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 48, beside Qt 6.8, reads an alert's text from its description,
+    // and from its labels only where they hold three words between spaces,
+    // which a Japanese prompt never does. Orca 43, beside Qt 6.4, reads the
+    // label and would say a description after it once more.
+    message.setAccessibleDescription(prompt);
+#endif
     message.exec();
 }
 

@@ -19,7 +19,10 @@ QString spokenResults(const CalculatorView& view);
 // Before Qt 6.8 there is no announcement to send. Orca presents a
 // notification when it starts to show, so one named with the results is
 // shown for each: one pixel, drawing nothing, outside the window and so
-// outside its picture and Orca's flat review, and never focused.
+// outside its picture and Orca's flat review, and never focused. Orca 43
+// asks to interrupt for a notification, but its speech-dispatcher backend
+// never cancels and speaks at message priority: it is said after what is
+// being said, as politely as an announcement.
 class ResultsNotice final : public QWidget
 {
     Q_OBJECT

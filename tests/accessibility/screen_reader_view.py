@@ -7,8 +7,9 @@ own Xvfb, starts the built program, and checks one thing chosen by --check.
 import sys
 
 import worked_examples
-from atspi_session import (Session, argument_parser, check_prompt, check_results,
-                           describe_tree, run_in_private_session, state_names, text_of)
+from atspi_session import (Session, announced_results, argument_parser, check_prompt,
+                           check_results, descendants, describe_tree, run_in_private_session,
+                           state_names, text_of)
 from control_table import ControlTable
 from xsession import Xvfb, fresh_folder, report, wait_until
 
@@ -300,8 +301,99 @@ def check_option_actions(session, years_example):
     return failures
 
 
+class Announcements:
+    """What the window announces, in the order it does. Qt 6.8 and later
+    send an announcement, with its text; before, the window shows a
+    notification named with the text, as Orca 43 speaks a notification when
+    it starts to show."""
+
+    def __init__(self, session):
+        self.session = session
+        at = session.pyatspi
+        self.qt = tuple(int(part) for part in
+                        session.application.get_toolkit_version().split(".")[:2])
+        self.kind = "object:announcement" if self.qt >= (6, 8) else "object:state-changed:showing"
+        self.heard = []
+        self.notices = []
+        at.Registry.registerEventListener(self._heard, self.kind)
+
+    def _heard(self, event):
+        try:
+            if self.kind == "object:announcement":
+                # detail1 is the politeness: 1 polite, 2 assertive.
+                self.heard.append((event.any_data, event.detail1, event.source.getRole()))
+            elif event.detail1 and event.source.getRole() == self.session.pyatspi.ROLE_NOTIFICATION:
+                self.notices.append(event.source)
+                self.heard.append((event.source.name, None, event.source.getRole()))
+        except Exception:  # gone as we look
+            pass
+
+    def wait_for(self, count, what):
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+
+        def probe():
+            while context.iteration(False):
+                pass
+            return len(self.heard) >= count
+
+        wait_until(what, probe, interval=0.02)
+
+
+def check_announcement(session, examples):
+    """Each calculation that runs to its end is announced once, with each
+    result, its heading and its unit, in the window's order: politely, from
+    the window, on Qt 6.8 and later; shown as a notification outside the
+    window before, which nothing focuses. One stopped by a message is not
+    announced: an announcement of it would come before the next one."""
+    at = session.pyatspi
+    announcements = Announcements(session)
+    print(f"Qt {'.'.join(map(str, announcements.qt))}: listening for {announcements.kind}")
+    text = (at.ROLE_TEXT, at.ROLE_ENTRY)
+    expected = []
+    first, *others = examples
+    session.calculate(first.typed)
+    expected.append(announced_results(session.table, first))
+    announcements.wait_for(1, f"the announcement of {first.name}")
+    # Stopped by the prompt for the yen principal.
+    session.control(session.table.heard("txtEn"), text).queryEditableText().setTextContents("")
+    session.press(session.control(session.table.heard("cndSum"), (at.ROLE_PUSH_BUTTON,)))
+    box = wait_until("the message box of a stopped calculation", session.dialogs)[0]
+    ok = [a for a in descendants(box) if a.getRole() == at.ROLE_PUSH_BUTTON]
+    session.press(ok[0])
+    wait_until("the message box to close", lambda: not session.dialogs())
+    for example in others:
+        session.calculate(example.typed)
+        expected.append(announced_results(session.table, example))
+        announcements.wait_for(len(expected), f"the announcement of {example.name}")
+
+    failures = []
+    said = [heard for heard, _, _ in announcements.heard]
+    print("announced:", *said, sep="\n    ")
+    if said != expected:
+        failures.append(f"the window announced {said}, not {expected}")
+    if announcements.kind == "object:announcement":
+        for _, politeness, role in announcements.heard:
+            if politeness != 1 or role != at.ROLE_FRAME:
+                failures.append(f"an announcement came from a {at.Atspi.role_get_name(role)} "
+                                f"with politeness {politeness}, not politely from the window")
+        return failures
+    window = session.window.queryComponent().getExtents(at.DESKTOP_COORDS)
+    for notice in set(announcements.notices):
+        states = state_names(notice)
+        where = notice.queryComponent().getExtents(at.DESKTOP_COORDS)
+        apart = (where.x + where.width <= window.x or window.x + window.width <= where.x
+                 or where.y + where.height <= window.y or window.y + window.height <= where.y)
+        if "focusable" in states or not apart:
+            failures.append(f"the notification at {(where.x, where.y, where.width, where.height)}"
+                            f" with {sorted(states)} is focusable or inside the window at "
+                            f"{(window.x, window.y, window.width, window.height)}")
+    return failures
+
+
 CHECKS = ("tree", "read-only", "prompt", "results", "attribute-runs", "descriptions", "geometry",
-          "tab-stop", "option-actions")
+          "tab-stop", "option-actions", "announcement")
 
 
 def main():
@@ -322,6 +414,9 @@ def main():
               "descriptions": check_descriptions,
               "geometry": lambda session: check_geometry(session, example),
               "tab-stop": check_tab_stop,
+              "announcement": lambda session: check_announcement(
+                  session, [example for example in worked_examples.load(args.worked_examples)
+                            if example.months]),
               "option-actions": lambda session: check_option_actions(
                   session, worked_examples.first(args.worked_examples, months=False))}
 

@@ -1,14 +1,16 @@
 """Uses the built calculator as a blind saver does, with Debian's Orca, from
 the keyboard alone, and checks what Orca says: every box with its heading and
 its unit, every figure with all its digits, the period options with their
-group and state, Tab reaching the selected option, the five results through
-flat review, the 入力エラー box and the focus move of 全てクリア; and, under
-mouse review, the pointer on 計算 and the 入力エラー box that a click opens.
+group and state, Tab reaching the selected option, every result said once
+where the focus stays after 計算 by Space, Enter and a click, the five
+results through flat review, the 入力エラー box with its title and its prompt
+once each and the focus move of 全てクリア; and, under mouse review, the
+pointer on 計算 and the 入力エラー box that a click opens.
 
 What is checked is what speech-dispatcher was given to say, as its recording
-module wrote it down, not what the accessibility tree holds. Orca 43 leaves
-much of its Japanese untranslated ("selected", "read only"); that is
-accepted as it comes.
+module wrote it down, not what the accessibility tree holds. Orca 43 and 48
+leave much of their Japanese untranslated ("selected", "read only",
+"button"); that is accepted as it comes, in each release's own words.
 
 Each step waits until what it expects has been said, or fails once it has
 waited long enough; nothing sleeps for a fixed time.
@@ -24,7 +26,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 import worked_examples
-from atspi_session import Session, argument_parser, state_names, text_of
+from atspi_session import Session, announced_results, argument_parser, state_names, text_of
 from control_table import ControlTable
 from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
@@ -43,6 +45,11 @@ class Text:
 @dataclass(frozen=True)
 class ResultsShown:
     """The wait for the break-even result, which 計算 writes last."""
+
+
+@dataclass(frozen=True)
+class Click:
+    """A left click where the pointer is."""
 
 
 @dataclass(frozen=True)
@@ -120,6 +127,11 @@ class Step:
     repeat: int = 1
     # Orca is known to drop what the patterns before the last one match.
     fault: OrcaFault = None
+    # Said once: each matches one utterance from the step's start until the
+    # step after it is first heard, by when a second saying would have come.
+    once: list = field(default_factory=list)
+    # Never said in the step.
+    unheard: list = field(default_factory=list)
 
 
 def whole(figure):
@@ -128,16 +140,28 @@ def whole(figure):
     return rf"(?<![\d.]){re.escape(figure)}(?!\d|\.\d)"
 
 
+def orca_release():
+    """Orca's major version, from `orca --version`."""
+    said = subprocess.run(["orca", "--version"], capture_output=True, text=True,
+                          check=True).stdout
+    return int(re.search(r"\d+", said).group(0))
+
+
 class Heard:
     """What Orca is to say of the window's controls, by their names in the
-    control table."""
+    control table, in the words of the Orca release given."""
 
-    def __init__(self, table):
+    def __init__(self, table, orca):
         self.table = table
+        self.orca = orca
+        # A button's role word is at-spi2-core's, beside each Orca: "push
+        # button" in 2.46, under Orca 43, which Japanese gives as
+        # プッシュボタン; "button" in 2.56, under Orca 48, which has no
+        # Japanese word yet.
+        self.button_word = "プッシュボタン" if orca < 48 else "button"
         self.name = table.heard
         # The heading over the period boxes, which names the options' group.
-        self.period = next(row["caption"] for row in table.rows.values()
-                           if row["role"] == "heading" and "txtMonth" in row["beside"])
+        self.period = table.heading_of("txtMonth")
 
     def box(self, box, figure=None):
         """A box on focus: its heading; with a figure, the figure whole and
@@ -157,13 +181,29 @@ class Heard:
         """The unit of a box, said on its own after the box."""
         return rf"(?<!\S){re.escape(heard(self.table.unit_of(box)))}\.?$"
 
+    def results(self, example):
+        """What the window announces once the example's calculation has run
+        to its end, whole, in one utterance, after the role Orca may name."""
+        return rf"(?:^|\s){re.escape(heard(announced_results(self.table, example)))}\.?$"
+
     def button(self, name):
-        return rf"^{re.escape(self.name(name))} プッシュボタン"
+        return self.push_button(self.name(name))
+
+    def push_button(self, name):
+        return rf"^{re.escape(name)} {self.button_word}"
+
+    def message(self):
+        """The 入力エラー box as it opens: its title, its prompt, its button."""
+        return [r"入力エラー", r"円建て元本の値を入力してください", self.push_button("OK")]
 
     def option(self, name):
-        """An option on focus: its group, its name, and chosen."""
-        return [rf"^{re.escape(self.period)}\.?$", rf"^{re.escape(self.name(name))}\.?$",
-                r"^selected"]
+        """An option on focus: its group, its name, and chosen. Orca 43 says
+        each on its own; Orca 48 says the group, then in one utterance the
+        option as labelled by the group, with its name and its state."""
+        group = rf"^{re.escape(self.period)}\.?$"
+        if self.orca < 48:
+            return [group, rf"^{re.escape(self.name(name))}\.?$", r"^selected"]
+        return [group, rf"^{re.escape(self.period)} {re.escape(self.name(name))} selected"]
 
 
 def heard(text):
@@ -187,6 +227,15 @@ class Listener:
             if matched < len(patterns) and re.search(patterns[matched], utterance):
                 matched += 1
         return matched
+
+    def first_heard(self, patterns):
+        """Where in the whole record the first pattern is first matched since
+        the mark: without patterns, the record's end; unheard, the mark."""
+        said = self.since_mark()
+        if not patterns:
+            return self.mark + len(said)
+        found = [i for i, utterance in enumerate(said) if re.search(patterns[0], utterance)]
+        return self.mark + (found[0] if found else 0)
 
     def wait(self, patterns, timeout):
         try:
@@ -235,6 +284,8 @@ class Saver:
             box = button.queryComponent().getExtents(at.DESKTOP_COORDS)
             self.x.run("xdotool", "mousemove", str(box.x + box.width // 2),
                        str(box.y + box.height // 2))
+        elif isinstance(token, Click):
+            self.x.run("xdotool", "click", "1")
         elif isinstance(token, LateClick):
             self.click_late()
         else:
@@ -288,7 +339,7 @@ class Saver:
                 return self.heard_despite(step, timeout)
             if step.repeat == 1:
                 if self.listener.wait(step.heard, timeout):
-                    return []
+                    return self.unheard(step)
                 break
             # Orca says something for each line it moves to.
             try:
@@ -297,11 +348,16 @@ class Saver:
             except TimeoutError:
                 break
             if self.listener.match(step.heard) == len(step.heard):
-                return []
+                return self.unheard(step)
         if not step.heard:
             return []
         return [f"{step.what}: Orca said {self.listener.since_mark()}, which does not match "
                 f"{step.heard}"]
+
+    def unheard(self, step):
+        said = [utterance for utterance in self.listener.since_mark()
+                if any(re.search(pattern, utterance) for pattern in step.unheard)]
+        return [f"{step.what}: Orca said {said}, which it should not"] if said else []
 
     def heard_despite(self, step, timeout):
         """A step with a known fault waits for what Orca says last; the rest
@@ -319,12 +375,14 @@ class Saver:
         return self.listener.speech.utterances()
 
 
-def review_result(said, box, figure, interest):
-    """Flat review, line by line, reaches the result; on the interest, Orca's
-    command for the current object says the box with all its digits too."""
+def review_result(said, box, figure, interest, announced):
+    """Flat review, line by line, reaches the result, and never what the
+    window announced; on the interest, Orca's command for the current object
+    says the box with all its digits too."""
     heading = said.name(box)
     line = Step(f"flat review reads {heading} with all its digits and its unit", ["KP_Page_Up"],
-                [rf"{whole(figure)} {re.escape(said.table.unit_of(box))}"], repeat=4)
+                [rf"{whole(figure)} {re.escape(said.table.unit_of(box))}"], repeat=4,
+                unheard=[announced])
     if box != interest:
         return [line]
     return [line,
@@ -336,7 +394,8 @@ def review_result(said, box, figure, interest):
 
 def results_by_keyboard(said, example):
     """F6 from 計算 reaches the first result, heard as an input box is, but
-    read only; Tab moves to the next; F6 goes back to 計算."""
+    read only; Tab moves to the next; F6 goes back to 計算, which is heard as
+    before the calculation, without the results."""
     (first, first_figure), (second, second_figure) = list(
         zip(example.result_boxes, example.results))[:2]
     return [
@@ -344,12 +403,37 @@ def results_by_keyboard(said, example):
              said.result(first, first_figure)),
         Step(f"Tab in the results reaches {said.name(second)}", ["Tab"],
              said.result(second, second_figure)),
-        Step("F6 goes back to 計算", ["F6"], [said.button("cndSum")]),
+        Step("F6 goes back to 計算", ["F6"], [said.button("cndSum")],
+             unheard=[said.results(example)]),
     ]
 
 
-def steps(table, example):
-    said = Heard(table)
+def calculations(said, example):
+    """計算 pressed with Space, with Enter and with a click: each time the
+    focus stays and Orca says every result, once."""
+    results = said.results(example)
+    return [
+        Step("Space on 計算 calculates, and every result is heard", ["space", ResultsShown()],
+             [results], once=[results]),
+        *results_by_keyboard(said, example),
+        Step("Enter on 計算 calculates, and every result is heard", ["Return"], [results],
+             once=[results]),
+        # The click waits for mouse review, which a press would cut short.
+        Step("mouse review says 計算 under the pointer", [PointerOnto("cndSum")],
+             [said.button("cndSum")]),
+        Step("a click on 計算 calculates, and every result is heard", [Click()], [results],
+             once=[results]),
+        Step("mouse review says 全てクリア under the pointer", [PointerOnto("Command1")],
+             [said.button("Command1")]),
+    ]
+
+
+def steps(table, example, orca):
+    said = Heard(table, orca)
+    # Orca 48 says the box a late click opened whole, as it does one that
+    # Space opened; Orca 43 drops it, as known.
+    clicked_box = (dict(fault=CLICKED_BOX_DROPPED) if orca < 48
+                   else dict(once=said.message()[:-1]))
     name = said.name
     yen = example.input_boxes[0]
     typing = []
@@ -363,17 +447,18 @@ def steps(table, example):
              said.box(yen)),
         *typing,
         Step("Tab reaches 計算", ["Tab"], [said.button("cndSum")]),
-        Step("計算 calculates", ["space", ResultsShown()]),
-        *results_by_keyboard(said, example),
+        *calculations(said, example),
         Step("Tab reaches 全てクリア", ["Tab"], [said.button("Command1")]),
         Step("Tab reaches 終了", ["Tab"], [said.button("cmdEnd")]),
         Step("the selected option is heard with its group and its state", ["Tab"],
              said.option("optMonth")),
         *[Step(f"the {name(box)} box is heard with its unit and its figure whole", ["Tab"],
                said.box(box, figure)) for box, figure in zip(example.input_boxes, example.inputs)],
-        Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"]),
+        Step("flat review starts at the window's top", ["Insert+KP_Home"], [r".+"],
+             unheard=[said.results(example)]),
         *[step for box, figure in zip(example.result_boxes, example.results) if figure
-          for step in review_result(said, box, figure, interest=example.result_boxes[1])],
+          for step in review_result(said, box, figure, interest=example.result_boxes[1],
+                                    announced=said.results(example))],
         Step("Tab goes back to the options", ["Tab", "Tab", "Tab", "Tab"],
              said.option("optMonth")),
         Step("an arrow key chooses 年 and puts the focus in the years box", ["Right"],
@@ -389,13 +474,12 @@ def steps(table, example):
         Step("Tab to 計算 on the empty window", ["Tab", "Tab", "Tab", "Tab", "Tab"],
              [said.button("cndSum")]),
         Step("計算 on the empty window opens the 入力エラー box, heard whole", ["space"],
-             [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"]),
+             said.message(), once=said.message()[:-1]),
         Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
         Step("mouse review says 計算 under the pointer", [PointerOnto("cndSum")],
              [said.button("cndSum")]),
         Step("a click on 計算 on the empty window opens the 入力エラー box, heard whole",
-             [LateClick()], [r"入力エラー", r"円建て元本の値を入力してください", r"OK プッシュボタン"],
-             fault=CLICKED_BOX_DROPPED),
+             [LateClick()], said.message(), **clicked_box),
         Step("closing it puts the focus back in the yen box", ["Return"], said.box(yen)),
     ]
 
@@ -406,9 +490,14 @@ def listen(args, scratch, runtime):
     locales.mkdir()
     subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], check=True,
                    capture_output=True)
+    # A Python started without a locale, as in a bare root, gives its children
+    # LC_CTYPE=C.UTF-8, which outranks LANG; Orca 48 takes its voice's
+    # language from it and would speak Japanese as "c", which the recorder
+    # writes down in ISO-8859-1, every kana a question mark.
     desktop = dict(HOME=str(home), XDG_CONFIG_HOME=str(home / ".config"),
                    XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local/share"),
-                   LANG=LANG, LANGUAGE="ja", LOCPATH=str(locales), GSETTINGS_BACKEND="memory")
+                   LANG=LANG, LC_CTYPE=LANG, LANGUAGE="ja", LOCPATH=str(locales),
+                   GSETTINGS_BACKEND="memory")
 
     failures = []
     with Xvfb(scratch) as x, WindowManager(x, scratch), SpeechRecorder(scratch, runtime) as speech:
@@ -432,7 +521,9 @@ def listen(args, scratch, runtime):
                 saver = Saver(x, session, Listener(speech), orca)
                 saver.window_opened_at = said_before_the_window[0]
                 silent = 0
-                for number, step in enumerate(steps(table, example), 1):
+                # A step whose once patterns are counted when the next ends.
+                counted = None
+                for number, step in enumerate(steps(table, example, orca_release()), 1):
                     try:
                         problems = saver.run(step)
                     except (LookupError, TimeoutError, RuntimeError) as error:
@@ -444,16 +535,35 @@ def listen(args, scratch, runtime):
                     if problems:
                         x.screenshot("root", scratch / f"step-{number}.png")
                     failures += problems
+                    if counted:
+                        failures += said_once(*counted, saver.listener.first_heard(step.heard),
+                                              speech)
+                    counted = (step, saver.listener.mark) if step.once and not problems else None
                     # Past two steps in a row without a word, Orca has stopped.
                     silent = silent + 1 if step.heard and not said else 0
                     if silent == 2:
                         failures.append(f"Orca said nothing in steps {number - 1} and "
                                         f"{number}; the steps after them were not taken")
                         break
+                if counted:
+                    failures += said_once(*counted, len(speech.utterances()), speech)
                 orca.stop(session.stop_app)
                 failures += known_faults(saver.dropped, orca.debug_file)
         finally:
             orca.__exit__()
+    return failures
+
+
+def said_once(step, start, end, speech):
+    """What the step's once patterns match is said once between the two
+    places in the record."""
+    said = [heard(utterance) for utterance in speech.utterances()[start:end]]
+    failures = []
+    for pattern in step.once:
+        times = [utterance for utterance in said if re.search(pattern, utterance)]
+        if len(times) != 1:
+            failures.append(f"{step.what}: Orca said {pattern!r} {len(times)} times, not once, "
+                            f"before the next step was heard: {times}")
     return failures
 
 

@@ -280,6 +280,14 @@ def check_results(session, example):
     return failures
 
 
+def announced_results(table, example):
+    """What the window tells a screen reader once the example's calculation
+    has run to its end: each result shown, in the window's order, with its
+    heading, its figure and its unit."""
+    return "、".join(f"{table.heading_of(box)} {figure} {table.unit_of(box)}"
+                     for box, figure in zip(example.result_boxes, example.results) if figure)
+
+
 def descendants(accessible):
     for child in accessible:
         if child is not None:

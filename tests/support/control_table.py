@@ -47,5 +47,12 @@ class ControlTable:
 
     def unit_of(self, box):
         """The caption of the unit label that stands beside the box."""
+        return self._caption_beside(box, "unit")
+
+    def heading_of(self, box):
+        """The caption of the heading that stands over the box."""
+        return self._caption_beside(box, "heading")
+
+    def _caption_beside(self, box, role):
         return next(row["caption"] for row in self.rows.values()
-                    if row["role"] == "unit" and box in row["beside"])
+                    if row["role"] == role and box in row["beside"])
