@@ -62,7 +62,7 @@ struct NumberLocale
     QLocale locale;
     char16_t decimalPoint = u'.';
     bool plain = false;
-    QString exponent; // the locale's own, where it is not an e: ×10^ in Swedish
+    QString exponent;              // the locale's own, where it is not an e: ×10^ in Swedish
     bool readsOwnExponent = false; // whether Qt reads only that, and not an E
 };
 

@@ -359,7 +359,8 @@ QString TestSoak::aimTyping()
     if (QLineEdit* focused = focusedBox())
         typedInto_ << focused;
     QWidget* focus = window_->focusWidget();
-    return aimed + QStringLiteral("into %1: ").arg(focus ? focus->objectName() : QStringLiteral("nothing"));
+    return aimed +
+           QStringLiteral("into %1: ").arg(focus ? focus->objectName() : QStringLiteral("nothing"));
 }
 
 // A context menu that a click or the menu key opened: pick an item now and
@@ -600,7 +601,8 @@ QString TestSoak::pressSpace()
         typedInto_ << focused;
     QWidget* focus = window_->focusWidget();
     key(Qt::Key_Space, {}, QStringLiteral(" "));
-    return said + QStringLiteral("Space on %1").arg(focus ? focus->objectName() : QStringLiteral("nothing"));
+    return said + QStringLiteral("Space on %1")
+                      .arg(focus ? focus->objectName() : QStringLiteral("nothing"));
 }
 
 // Enter presses the focused button, as Space does: 終了 is left to the end.

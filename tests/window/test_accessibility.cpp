@@ -325,7 +325,8 @@ void TestAccessibility::aFinishedCalculationIsAnnounced()
     inputs.first().clear();
     ui_.enter(inputs, Unit::Months);
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(), QStringList{"入力エラー: 円建て元本の値を入力してください"});
+    QCOMPARE(ui_.messages->takeMessages(),
+             QStringList{"入力エラー: 円建て元本の値を入力してください"});
     QCOMPARE(shown, 1);
 #else
     // Nothing stands in the window for the announcement.
