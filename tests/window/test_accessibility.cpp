@@ -283,28 +283,24 @@ void TestAccessibility::theWindowIsAWindow()
 void TestAccessibility::aFinishedCalculationIsAnnounced()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    int shown = 0;
-    const auto countShows = [&shown](ResultsNotice* notice) {
-        struct ShowCounter : QObject
+    // Counts the times the notice is shown; it stops listening when it goes.
+    struct ShowCounter : QObject
+    {
+        int shown = 0;
+        bool eventFilter(QObject*, QEvent* event) override
         {
-            int* shown;
-            explicit ShowCounter(int* count) : shown(count) {}
-            bool eventFilter(QObject*, QEvent* event) override
-            {
-                if (event->type() == QEvent::Show)
-                    ++*shown;
-                return false;
-            }
-        };
-        notice->installEventFilter(new ShowCounter(&shown));
-    };
+            if (event->type() == QEvent::Show)
+                ++shown;
+            return false;
+        }
+    } counter;
 
     QCOMPARE(ui_.window->findChild<ResultsNotice*>(), nullptr);
     calculate(workedExample(Unit::Months).inputs);
     auto* notice = ui_.window->findChild<ResultsNotice*>();
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
-    countShows(notice);
+    notice->installEventFilter(&counter);
     QCOMPARE(accessible(notice)->role(), QAccessible::Notification);
     QCOMPARE(accessible(notice)->text(QAccessible::Name),
              "外貨建て元本 9090.91 ドル、課税後の外貨建て利息 72.73 ドル、"
@@ -318,7 +314,7 @@ void TestAccessibility::aFinishedCalculationIsAnnounced()
     QStringList inputs = workedExample(Unit::Months).inputs;
     inputs.last().clear();
     calculate(inputs);
-    QCOMPARE(shown, 1);
+    QCOMPARE(counter.shown, 1);
     QVERIFY(accessible(notice)->text(QAccessible::Name).endsWith(u"(TTB) 109.13 ドル"));
 
     // A calculation stopped by a message says the message, and nothing more.
@@ -327,7 +323,7 @@ void TestAccessibility::aFinishedCalculationIsAnnounced()
     ui_.click("cndSum");
     QCOMPARE(ui_.messages->takeMessages(),
              QStringList{"入力エラー: 円建て元本の値を入力してください"});
-    QCOMPARE(shown, 1);
+    QCOMPARE(counter.shown, 1);
 #else
     // Nothing stands in the window for the announcement.
     calculate(workedExample(Unit::Months).inputs);
