@@ -38,11 +38,13 @@ void TestNumberWord::aFigureIsTakenWholeFromAnyOfItsWords_data()
     QTest::newRow("a yen sign stays apart") << "¥1,000,000" << 1 << 2 << "1,000,000" << us;
     QTest::newRow("a unit stays apart") << "100万円" << 0 << 3 << "100" << us;
     QTest::newRow("the unit itself is no figure") << "100万円" << 3 << 4 << QString() << us;
+    QTest::newRow("a yen sign itself is no figure") << "¥1,000,000" << 0 << 1 << QString() << us;
     QTest::newRow("a percent sign stays apart") << "1.5%" << 2 << 3 << "1.5" << us;
     QTest::newRow("a minus after digits is no sign") << "12-3" << 3 << 4 << "3" << us;
     QTest::newRow("a point at the end is no decimal point") << "12." << 0 << 2 << "12" << us;
     QTest::newRow("a doubled point ends the figure") << "1..5" << 0 << 1 << "1" << us;
     QTest::newRow("an e without digits after it is no exponent") << "12e" << 0 << 2 << "12" << us;
+    QTest::newRow("an exponent ends the figure") << "1e3.5" << 0 << 1 << "1e3" << us;
     QTest::newRow("no figure at all") << "abc" << 0 << 3 << QString() << us;
     QTest::newRow("the second of two figures") << "12 34" << 3 << 5 << "34" << us;
     QTest::newRow("Swiss digit groups")
