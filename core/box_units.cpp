@@ -1,5 +1,7 @@
 #include "core/box_units.h"
 
+#include "core/blanks.h"
+
 #include <array>
 
 namespace {
@@ -23,27 +25,13 @@ struct Multiplier
 };
 constexpr std::array kMultipliers = {Multiplier{u'万', "E4"}, Multiplier{u'億', "E8"}};
 
-constexpr bool isBlank(QChar c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u3000';
-}
-
-QStringView trimmed(QStringView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
 // The text without the first of the endings it ends with.
 QStringView withoutEnding(QStringView text, std::span<const std::u16string_view> endings)
 {
     for (const std::u16string_view ending : endings) {
         const QStringView suffix(ending);
         if (text.endsWith(suffix))
-            return trimmed(text.chopped(suffix.size()));
+            return withoutBlanks(text.chopped(suffix.size()));
     }
     return text;
 }
@@ -76,15 +64,15 @@ std::span<const std::u16string_view> unitsOf(BoxId box)
 
 QString numberIn(const QString& text, BoxId box)
 {
-    QStringView number = withoutEnding(trimmed(text), unitsOf(box));
+    QStringView number = withoutEnding(withoutBlanks(text), unitsOf(box));
     if (takesYenSign(box) && !number.isEmpty() &&
         std::ranges::find(kYenSigns, number.front().unicode()) != kYenSigns.end())
-        number = trimmed(number.sliced(1));
+        number = withoutBlanks(number.sliced(1));
     if (box == BoxId::txtEn && !number.isEmpty()) {
         for (const Multiplier& multiplier : kMultipliers) {
             if (number.back() != multiplier.sign)
                 continue;
-            const QStringView digits = trimmed(number.chopped(1));
+            const QStringView digits = withoutBlanks(number.chopped(1));
             // An exponent of its own would make the figure ambiguous.
             if (digits.contains(u'e', Qt::CaseInsensitive))
                 return text;

@@ -1,5 +1,7 @@
 #include "core/number_conversions.h"
 
+#include "core/blanks.h"
+
 #include <QLocale>
 
 #include <array>
@@ -100,23 +102,16 @@ std::optional<double> parsePlain(QStringView text, char16_t decimalPoint)
     return value;
 }
 
-constexpr bool isBlank(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u3000';
-}
-
 // Full-width forms to ASCII, invisible direction marks and surrounding blanks
 // dropped. Most texts are plain ASCII and pass through without a copy.
 // A Japanese IME in hiragana mode types "-" as the long-vowel mark ー, so a
 // leading one is a minus sign; anywhere else it is no part of a number.
 QString normalised(const QString& text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1].unicode()))
-        --end;
+    const QStringView whole(text);
+    const QStringView number = withoutBlanks(whole);
+    const qsizetype begin = number.data() - whole.data();
+    const qsizetype end = begin + number.size();
 
     bool plain = true;
     for (qsizetype i = begin; i < end && plain; ++i)

@@ -105,6 +105,7 @@ def main():
     parser.add_argument("--preset", default="ci", help="a configured and built preset")
     parser.add_argument("--lines", help="only these lines of each file, as FIRST-LAST")
     parser.add_argument("--list", action="store_true", help="list the faults, run nothing")
+    parser.add_argument("--jobs", type=int, help="at most this many jobs for each build and test run")
     args = parser.parse_args()
     first, last = map(int, args.lines.split("-")) if args.lines else (1, 10**9)
 
@@ -121,14 +122,15 @@ def main():
                 print(f"{name}:{n + 1}: {what}")
             continue
         targets = targets_of(args.preset, label)
+        jobs = ["-j", str(args.jobs)] if args.jobs else []
         started = time.monotonic()
         try:
             for i, (n, mutated, what) in enumerate(faults, 1):
                 path.write_text("\n".join(lines[:n] + [mutated] + lines[n + 1:]))
-                if run(["cmake", "--build", "--preset", args.preset, "--target", *targets],
+                if run(["cmake", "--build", "--preset", args.preset, *jobs, "--target", *targets],
                        cwd=ROOT).returncode:
                     outcome = "does not build"
-                elif run(["ctest", "--preset", args.preset, "-L", label, "--timeout", "20",
+                elif run(["ctest", "--preset", args.preset, *jobs, "-L", label, "--timeout", "20",
                           "--stop-on-failure"], cwd=ROOT).returncode:
                     outcome = "killed"
                 else:
@@ -138,7 +140,7 @@ def main():
                 print(f"[{i}/{len(faults)}] {outcome:>14}  {name}:{n + 1}: {what}", flush=True)
         finally:
             path.write_text(original)
-        run(["cmake", "--build", "--preset", args.preset, "--target", *targets], cwd=ROOT)
+        run(["cmake", "--build", "--preset", args.preset, *jobs, "--target", *targets], cwd=ROOT)
         print(f"{name}: {len(faults)} faults in {time.monotonic() - started:.0f} s", flush=True)
 
     if not args.list:

@@ -3,6 +3,7 @@
 #include "core/qt_text.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 
 #include <optional>
@@ -58,6 +59,13 @@ void TestBoxUnits::aBoxReadsItsOwnUnit_data()
     QTest::newRow("1.1万 is exactly 11000, not 1.1 times 10000")
         << BoxId::txtEn << "1.1万" << 11000.0;
     QTest::newRow("blanks between number, 万 and 円") << BoxId::txtEn << " 100 万 円 " << 1e6;
+    QTest::newRow("an IME's ideographic blank before 万") << BoxId::txtEn << "100\u3000万円" << 1e6;
+    QTest::newRow("a spreadsheet cell, with its tab") << BoxId::txtEn << "1,000,000円\t" << 1e6;
+    QTest::newRow("a spreadsheet cell from Windows, with CR LF")
+        << BoxId::txtEn << "1,000,000円\r\n"
+        << 1e6;
+    QTest::newRow("an ideographic blank after the unit")
+        << BoxId::txtEn << "1,000,000円\u3000" << 1e6;
     QTest::newRow("a yen sign, 万 and 円 together") << BoxId::txtEn << "¥100万円" << 1e6;
     QTest::newRow("the commission in yen") << BoxId::txtTesu << "1円" << 1.0;
     QTest::newRow("the commission after a yen sign") << BoxId::txtTesu << "￥0.5" << 0.5;
@@ -107,6 +115,31 @@ void TestBoxUnits::aBoxRefusesAnyOtherUnit_data()
     QTest::newRow("a unit alone") << BoxId::txtEn << "円";
     QTest::newRow("a yen sign alone") << BoxId::txtTesu << "¥";
     QTest::newRow("two yen signs") << BoxId::txtEn << "¥¥100";
+
+    // Every box against every unit of every other box, so that a new unit is
+    // refused everywhere else without a row of its own. 円 alone is shared:
+    // the yen boxes take it, and the TTS, in yen per dollar.
+    const auto takesYen = [](BoxId box) {
+        return box == BoxId::txtEn || box == BoxId::txtTesu || box == BoxId::txtTTS;
+    };
+    for (const BoxId box : kInputBoxes) {
+        QSet<QString> refused;
+        for (const BoxId other : kInputBoxes) {
+            if (other == box)
+                continue;
+            for (const std::u16string_view unit : unitsOf(other)) {
+                if (unit == u"円" && takesYen(box))
+                    continue;
+                if (!refused.contains(toQString(unit))) {
+                    refused.insert(toQString(unit));
+                    QTest::addRow("%s of %s in %s", qUtf8Printable(toQString(unit)),
+                                  qUtf8Printable(boxName(other).toString()),
+                                  qUtf8Printable(boxName(box).toString()))
+                        << box << "1" + toQString(unit);
+                }
+            }
+        }
+    }
 }
 
 // The failure message and its focus stay as they are: the box's text is no
@@ -126,7 +159,7 @@ void TestBoxUnits::everyUnitReadsAsTheNumberWithout_data()
 }
 
 // The invariant the fuzz target checks too: a unit changes nothing of the
-// number it follows, with or without a blank between.
+// number it follows, with or without a blank between or after.
 void TestBoxUnits::everyUnitReadsAsTheNumberWithout()
 {
     QFETCH(BoxId, box);
@@ -136,8 +169,11 @@ void TestBoxUnits::everyUnitReadsAsTheNumberWithout()
         QVERIFY(bare.has_value());
         for (const std::u16string_view unit : unitsOf(box)) {
             for (const QString between : {"", " ", "\u3000"}) {
-                const QString text = number + between + toQString(unit);
-                QCOMPARE(readIn(text, box), bare);
+                // After the unit, the blanks a copied cell or an IME leaves.
+                for (const QString after : {"", "\t", "\r\n", "\u3000"}) {
+                    const QString text = number + between + toQString(unit) + after;
+                    QCOMPARE(readIn(text, box), bare);
+                }
             }
         }
     }

@@ -771,6 +771,8 @@ void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox_data()
     QTest::newRow("a rate with its percent sign, on the decimals")
         << BoxId::txtRiritsu << "0.5%" << 2 << "0.5";
     QTest::newRow("a negative commission") << BoxId::txtTesu << "-1.5" << 1 << "-1.5";
+    QTest::newRow("a rate after blanks, with its percent sign")
+        << BoxId::txtRiritsu << "  0.5%" << 2 << "0.5";
 }
 
 // A saver who double-clicks to copy a figure gets all of it, in the result
