@@ -409,6 +409,9 @@ void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen_data()
                                                                 << "optMonth";
     QTest::newRow("a press on years released elsewhere chooses nothing") << "press and leave"
                                                                          << "optMonth";
+    // The focus never reaches the option a screen reader toggles.
+    QTest::newRow("years chosen by a screen reader's Toggle") << "toggle"
+                                                              << "optYear";
 }
 
 void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen()
@@ -430,6 +433,8 @@ void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen()
             years->setFocus(Qt::TabFocusReason);
             QTest::keyClick(years, Qt::Key_Left);
         }
+    } else if (how == "toggle") {
+        accessible(years)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     } else {
         QTest::mousePress(years, Qt::LeftButton);
         QTest::mouseRelease(ui_.box(BoxId::txtEn), Qt::LeftButton);
