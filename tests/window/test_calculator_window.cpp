@@ -342,6 +342,11 @@ void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures_data()
     QTest::newRow("Shift+Tab goes round backwards")
         << "1" << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
     QTest::newRow("Up goes round backwards") << "1" << Qt::Key_Up << none << backwards;
+    // With Num Lock off the keypad sends the arrows, marked as the keypad's.
+    QTest::newRow("the keypad's Down goes round the five")
+        << "1" << Qt::Key_Down << Qt::KeyboardModifiers(Qt::KeypadModifier) << all;
+    QTest::newRow("the keypad's Up goes round backwards")
+        << "1" << Qt::Key_Up << Qt::KeyboardModifiers(Qt::KeypadModifier) << backwards;
     QTest::newRow("Tab passes over the empty TTM") << "" << Qt::Key_Tab << none << noTTM;
 }
 
