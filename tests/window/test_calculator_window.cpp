@@ -68,6 +68,7 @@ private slots:
     void theKeysInTheResultsStayAmongThoseWithFigures_data();
     void theKeysInTheResultsStayAmongThoseWithFigures();
     void f6OnAnEmptyWindowStillReachesTheResults();
+    void aResultClickedFromAnotherWindowGoesBackToTheFirstBox();
     void contextMenusSpeakTheUsersLanguage_data();
     void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
@@ -384,6 +385,17 @@ void TestCalculatorWindow::f6OnAnEmptyWindowStillReachesTheResults()
     QCOMPARE(ui_.focusName(), "txtEn");
 }
 
+// Coming back from another window straight into a result, the focus came
+// from no control of this one: Escape takes it to the first box.
+void TestCalculatorWindow::aResultClickedFromAnotherWindowGoesBackToTheFirstBox()
+{
+    ui_.window->focusWidget()->clearFocus();
+    QTest::mouseClick(ui_.box(BoxId::txtRisoku), Qt::LeftButton);
+    QCOMPARE(ui_.focusName(), "txtRisoku");
+    QTest::keyClick(ui_.box(BoxId::txtRisoku), Qt::Key_Escape);
+    QCOMPARE(ui_.focusName(), "txtEn");
+}
+
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 {
     // The yen and the TTS alone: the principal, then a prompt for the rate.
@@ -409,6 +421,12 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), shown);
+    // Or a part of it, chosen with the keys.
+    QTest::keyClick(principal, Qt::Key_End);
+    QTest::keyClick(principal, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(principal, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), shown.right(2));
 }
 
 void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage_data()
