@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLocale>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <utility>
 #include <vector>
@@ -40,6 +42,7 @@ private slots:
     void everyBoxTellsItsUnitAndKeepsItsHeadingAsName_data();
     void everyBoxTellsItsUnitAndKeepsItsHeadingAsName();
     void thePeriodOptionsAreLabelledByTheirHeading();
+    void eachOptionIsFoundAtItsCircle();
     void theWindowIsAWindow();
     void aFinishedCalculationIsAnnounced();
     void assistiveToolsStillEditTheInputBoxes();
@@ -268,6 +271,28 @@ void TestAccessibility::thePeriodOptionsAreLabelledByTheirHeading()
     QVERIFY(accessible(ui_.button("optYear"))->state().checkable);
 }
 
+// A screen reader's highlight and a magnifier go where an option is said to
+// be: over its circle, at the least, where a click chooses it.
+void TestAccessibility::eachOptionIsFoundAtItsCircle()
+{
+    for (const char* name : {"optMonth", "optYear"}) {
+        QAbstractButton* option = ui_.button(name);
+        QStyleOptionButton styleOption;
+        styleOption.initFrom(option);
+        const QRect circle =
+            option->style()
+                ->subElementRect(QStyle::SE_RadioButtonIndicator, &styleOption, option)
+                .translated(option->mapToGlobal(QPoint(0, 0)));
+        const QRect told = accessible(option)->rect();
+        QVERIFY2(told.contains(circle), qPrintable(QStringLiteral("%1: told %2,%3 %4x%5")
+                                                       .arg(name)
+                                                       .arg(told.x())
+                                                       .arg(told.y())
+                                                       .arg(told.width())
+                                                       .arg(told.height())));
+    }
+}
+
 void TestAccessibility::theWindowIsAWindow()
 {
     QAccessibleInterface* window = accessible(ui_.window.get());
@@ -395,23 +420,31 @@ void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("selected");
+    // The first option the keys land on takes the tab stop from the other,
+    // so the keys come first from the side where the option not chosen
+    // would be met first: Tab from 終了 meets ヶ月, Shift+Tab from 円建て元本 年.
+    QTest::addColumn<bool>("backwardsFirst");
 
     QTest::newRow("years chosen by a click") << "click"
-                                             << "optYear";
+                                             << "optYear" << false;
     QTest::newRow("years chosen with an arrow key") << "arrow"
-                                                    << "optYear";
+                                                    << "optYear" << false;
     QTest::newRow("years chosen with Space") << "space"
-                                             << "optYear";
+                                             << "optYear" << false;
     QTest::newRow("years, then months again with an arrow key") << "arrow twice"
-                                                                << "optMonth";
+                                                                << "optMonth" << true;
     QTest::newRow("a press on years released elsewhere chooses nothing") << "press and leave"
-                                                                         << "optMonth";
+                                                                         << "optMonth" << true;
+    // The focus never reaches the option a screen reader toggles.
+    QTest::newRow("years chosen by a screen reader's Toggle") << "toggle"
+                                                              << "optYear" << false;
 }
 
 void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen()
 {
     QFETCH(QString, how);
     QFETCH(QString, selected);
+    QFETCH(bool, backwardsFirst);
 
     QAbstractButton* months = ui_.button("optMonth");
     QAbstractButton* years = ui_.button("optYear");
@@ -427,12 +460,19 @@ void TestAccessibility::tabReachesTheSelectedOptionHoweverItWasChosen()
             years->setFocus(Qt::TabFocusReason);
             QTest::keyClick(years, Qt::Key_Left);
         }
+    } else if (how == "toggle") {
+        accessible(years)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     } else {
         QTest::mousePress(years, Qt::LeftButton);
         QTest::mouseRelease(ui_.box(BoxId::txtEn), Qt::LeftButton);
     }
     QCOMPARE(ui_.button(qPrintable(selected))->isChecked(), true);
 
+    if (backwardsFirst) {
+        ui_.box(BoxId::txtEn)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(ui_.focusName(), selected);
+    }
     ui_.button("cmdEnd")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(ui_.focusName(), selected);

@@ -68,6 +68,7 @@ private slots:
     void theKeysInTheResultsStayAmongThoseWithFigures_data();
     void theKeysInTheResultsStayAmongThoseWithFigures();
     void f6OnAnEmptyWindowStillReachesTheResults();
+    void aResultClickedFromAnotherWindowGoesBackToTheFirstBox();
     void contextMenusSpeakTheUsersLanguage_data();
     void contextMenusSpeakTheUsersLanguage();
     void periodSwitchFollowsTheChosenOption_data();
@@ -342,6 +343,11 @@ void TestCalculatorWindow::theKeysInTheResultsStayAmongThoseWithFigures_data()
     QTest::newRow("Shift+Tab goes round backwards")
         << "1" << Qt::Key_Backtab << Qt::KeyboardModifiers(Qt::ShiftModifier) << backwards;
     QTest::newRow("Up goes round backwards") << "1" << Qt::Key_Up << none << backwards;
+    // With Num Lock off the keypad sends the arrows, marked as the keypad's.
+    QTest::newRow("the keypad's Down goes round the five")
+        << "1" << Qt::Key_Down << Qt::KeyboardModifiers(Qt::KeypadModifier) << all;
+    QTest::newRow("the keypad's Up goes round backwards")
+        << "1" << Qt::Key_Up << Qt::KeyboardModifiers(Qt::KeypadModifier) << backwards;
     QTest::newRow("Tab passes over the empty TTM") << "" << Qt::Key_Tab << none << noTTM;
 }
 
@@ -379,6 +385,17 @@ void TestCalculatorWindow::f6OnAnEmptyWindowStillReachesTheResults()
     QCOMPARE(ui_.focusName(), "txtEn");
 }
 
+// Coming back from another window straight into a result, the focus came
+// from no control of this one: Escape takes it to the first box.
+void TestCalculatorWindow::aResultClickedFromAnotherWindowGoesBackToTheFirstBox()
+{
+    ui_.window->focusWidget()->clearFocus();
+    QTest::mouseClick(ui_.box(BoxId::txtRisoku), Qt::LeftButton);
+    QCOMPARE(ui_.focusName(), "txtRisoku");
+    QTest::keyClick(ui_.box(BoxId::txtRisoku), Qt::Key_Escape);
+    QCOMPARE(ui_.focusName(), "txtEn");
+}
+
 void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
 {
     // The yen and the TTS alone: the principal, then a prompt for the rate.
@@ -404,6 +421,12 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     QTest::keyClick(principal, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), shown);
+    // Or a part of it, chosen with the keys.
+    QTest::keyClick(principal, Qt::Key_End);
+    QTest::keyClick(principal, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(principal, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(principal, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), shown.right(2));
 }
 
 void TestCalculatorWindow::contextMenusSpeakTheUsersLanguage_data()

@@ -4,6 +4,8 @@
 #include "window/system_colours.h"
 
 #include <QApplication>
+#include <QColorSpace>
+#include <QColorTransform>
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,13 @@ enum class Scheme
     Black,
     NavyOnNavy,
     DarkerWindow,
+};
+
+// What a figure of the colour measures is measured in.
+enum class Measure
+{
+    Contrast,
+    Difference,
 };
 
 // Where the shade goes from the boxes: a step down where there is room for
@@ -97,7 +107,8 @@ void addSchemeRows()
         << Scheme::Dark << Shade::Lighter;
     QTest::newRow("black scheme: no room below black, the shade lifts")
         << Scheme::Black << Shade::Lighter;
-    QTest::newRow("navy boxes on navy: the shade lifts") << Scheme::NavyOnNavy << Shade::Lighter;
+    QTest::newRow("qt6ct's waves, navy boxes on navy: the shade lifts")
+        << Scheme::NavyOnNavy << Shade::Lighter;
     QTest::newRow("grey boxes on a near-black window: the shade goes darker")
         << Scheme::DarkerWindow << Shade::Darker;
 }
@@ -111,6 +122,10 @@ class TestColourSchemes : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+
+    void theMeasuresGiveThePublishedFigures_data();
+    void theMeasuresGiveThePublishedFigures();
+    void greysAreMeasuredAsSrgbAndCieDefineThem();
 
     void theShadeRecedesAndOutlinesStandOut_data();
     void theShadeRecedesAndOutlinesStandOut();
@@ -139,6 +154,83 @@ void TestColourSchemes::cleanup()
 {
     ui_.close();
     QApplication::setPalette(desktop_);
+}
+
+// Every test here judges the shades by the measures that chose them; so the
+// measures themselves are held to figures that come from elsewhere: WCAG's
+// contrasts as its checkers give them, CIE L*a*b* as its tables give sRGB's
+// primaries (D65).
+void TestColourSchemes::theMeasuresGiveThePublishedFigures_data()
+{
+    QTest::addColumn<QColor>("one");
+    QTest::addColumn<QColor>("other");
+    QTest::addColumn<Measure>("measure");
+    QTest::addColumn<double>("figure");
+
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const QColor red(Qt::red);
+    const QColor green(Qt::green);
+    const QColor blue(Qt::blue);
+    QTest::newRow("WCAG: black on white") << black << white << Measure::Contrast << 21.0;
+    QTest::newRow("WCAG: #777777 on white")
+        << QColor(0x77, 0x77, 0x77) << white << Measure::Contrast << 4.48;
+    QTest::newRow("WCAG: red on white") << red << white << Measure::Contrast << 4.0;
+    QTest::newRow("WCAG: blue on white") << blue << white << Measure::Contrast << 8.59;
+    QTest::newRow("WCAG: green on black") << green << black << Measure::Contrast << 15.3;
+    // Red (53.2408, 80.0925, 67.2032), green (87.7347, -86.1827, 83.1793)
+    // and blue (32.2970, 79.1875, -107.8602).
+    QTest::newRow("L*a*b*: white from black") << white << black << Measure::Difference << 100.0;
+    QTest::newRow("L*a*b*: red from black") << red << black << Measure::Difference << 117.33;
+    QTest::newRow("L*a*b*: green from black") << green << black << Measure::Difference << 148.47;
+    QTest::newRow("L*a*b*: blue from black") << blue << black << Measure::Difference << 137.65;
+    QTest::newRow("L*a*b*: red from green") << red << green << Measure::Difference << 170.57;
+    QTest::newRow("L*a*b*: red from blue") << red << blue << Measure::Difference << 176.31;
+}
+
+void TestColourSchemes::theMeasuresGiveThePublishedFigures()
+{
+    QFETCH(QColor, one);
+    QFETCH(QColor, other);
+    QFETCH(Measure, measure);
+    QFETCH(double, figure);
+    const double measured =
+        measure == Measure::Contrast ? contrast(one, other) : difference(one, other);
+    // The figures are published to two decimals.
+    QVERIFY2(std::fabs(measured - figure) <= 0.05, qPrintable(QString::number(measured)));
+}
+
+// The darkest schemes' boxes have channels at or below 10 of 255, which sRGB
+// decodes along a straight line and not the curve: Qt's own colour
+// management decodes every grey for the luminance, and CIE L* is held where
+// its definition gives round figures, its own straight line near black
+// included (903.3 times the luminance).
+void TestColourSchemes::greysAreMeasuredAsSrgbAndCieDefineThem()
+{
+    const QColorSpace srgb(QColorSpace::SRgb);
+    const QColorSpace linear(QColorSpace::SRgbLinear);
+    const QColorTransform decode = srgb.transformationToColorSpace(linear);
+    const QColorTransform encode = linear.transformationToColorSpace(srgb);
+    for (int level = 0; level <= 255; ++level) {
+        const QColor grey(level, level, level);
+        const double light = decode.map(grey).redF();
+        QVERIFY2(
+            std::fabs(luminance(grey) - light) <= 1e-5,
+            qPrintable(
+                QStringLiteral("grey %1: %2, not %3").arg(level).arg(luminance(grey)).arg(light)));
+    }
+    const std::pair<double, double> cie[] = {
+        {0, 0}, {0.001, 0.9033}, {216.0 / 24389, 8}, {0.184187, 50}, {1, 100}};
+    for (const auto& [light, figure] : cie) {
+        const auto y = static_cast<float>(light);
+        const QColor grey = encode.map(QColor::fromRgbF(y, y, y));
+        const QString seen = QStringLiteral("luminance %1: L* %2, from black %3")
+                                 .arg(light)
+                                 .arg(lightness(grey))
+                                 .arg(difference(grey, Qt::black));
+        QVERIFY2(std::fabs(lightness(grey) - figure) <= 0.02, qPrintable(seen));
+        QVERIFY2(std::fabs(difference(grey, Qt::black) - figure) <= 0.02, qPrintable(seen));
+    }
 }
 
 void TestColourSchemes::theShadeRecedesAndOutlinesStandOut_data()

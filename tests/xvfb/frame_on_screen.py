@@ -3,7 +3,7 @@ where its frame lands: the window, frame and title bar included, centred in
 the part of the screen that panels and docks leave free (_NET_WORKAREA, here
 narrowed by openbox's own margins as a panel's strut would), and where it
 does not fit along an axis, starting at that part's edge, so that the title
-bar stays on the screen. The screenshot goes where it is asked, for people
+bar stays on the screen, and the border and the title bar's icon with it. The screenshot goes where it is asked, for people
 to look at."""
 
 import argparse
@@ -101,6 +101,11 @@ def main():
             print(f"work area {area}; frame {seen}")
             if seen and seen[1] < area[1]:
                 failures.append(f"the title bar is above the work area: frame {seen}")
+            # Openbox draws the border, and the title bar's icon just inside
+            # it, at the frame's left edge.
+            if seen and seen[0] < area[0]:
+                failures.append(f"the border and the title bar's icon are left of the work "
+                                f"area: frame {seen}")
             x.screenshot("root", args.screenshot)
         finally:
             stop(app)
