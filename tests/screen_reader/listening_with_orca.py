@@ -535,10 +535,17 @@ def listen(args, scratch, runtime):
                     if problems:
                         x.screenshot("root", scratch / f"step-{number}.png")
                     failures += problems
+                    if problems:
+                        # Each step starts where the one before left the
+                        # window; after a failed one, every later step would
+                        # only wait out its own time and say less.
+                        failures.append(f"the steps after step {number} were not taken")
+                        counted = None
+                        break
                     if counted:
                         failures += said_once(*counted, saver.listener.first_heard(step.heard),
                                               speech)
-                    counted = (step, saver.listener.mark) if step.once and not problems else None
+                    counted = (step, saver.listener.mark) if step.once else None
                     # Past two steps in a row without a word, Orca has stopped.
                     silent = silent + 1 if step.heard and not said else 0
                     if silent == 2:
