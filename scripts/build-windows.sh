@@ -2,10 +2,14 @@
 # Builds Zelmoran for 64-bit Windows on Debian: a static Qt from Debian's own
 # qt6-base source with Debian's patches (once, into a cache outside the tree),
 # then zelmoran.exe, the zip and the installer in build/windows/. Safe to run
-# again; with the Qt cache in place it only rebuilds what changed.
+# again; with the Qt cache in place it only rebuilds what changed. On a
+# release other than the one the Windows Qt comes from, it runs in a root of
+# that release and brings the two packages back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source scripts/windows-release.sh
+run_on_windows_release ./scripts/build-windows.sh --bring 'build/windows/zelmoran-*-win64*'
 scripts/install-deps.sh windows
 
 jobs=$(nproc)
@@ -20,6 +24,7 @@ toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 # How the static Qt is configured, besides where it installs: run as it
 # stands, recorded in qt-build.txt with the toolchain named as in the source
 # tree, and part of the cache key.
+at_least() { dpkg --compare-versions "$qt_version" ge "$1"; }
 qt_configure=(
     -release -static -static-runtime
     # Qt's folders are the program's own: no path of this machine is built
@@ -33,26 +38,34 @@ qt_configure=(
     -feature-testlib
     # What the program never uses, left out so that Qt builds in less time:
     # images other than PNG, documents, MIME types, processes and shared
-    # memory, graphics views, dialogs other than the message box, style
-    # sheets, and widgets it has none of. (Qt 6.4 does not build without
-    # item views or main windows: its styles and its compatibility code
-    # include their headers.)
+    # memory, dialogs other than the message box, and widgets it has none
+    # of. (Qt 6.4 does not build without item views or main windows: its
+    # styles and its compatibility code include their headers.)
     -no-libjpeg -no-gif -no-ico
     -no-feature-pdf -no-feature-textodfwriter -no-feature-textmarkdownreader
     -no-feature-textmarkdownwriter -no-feature-movie -no-feature-mimetype
     -no-feature-process -no-feature-sharedmemory -no-feature-systemsemaphore
-    -no-feature-sessionmanager -no-feature-systemtrayicon
-    -no-feature-graphicsview -no-feature-mdiarea
+    -no-feature-sessionmanager -no-feature-systemtrayicon -no-feature-mdiarea
     -no-feature-statusbar -no-feature-splashscreen -no-feature-scroller
     -no-feature-calendarwidget -no-feature-datetimeedit -no-feature-undocommand
     -no-feature-wizard -no-feature-colordialog -no-feature-fontdialog
-    -no-feature-filedialog -no-feature-style-stylesheet
+    -no-feature-filedialog
     -no-feature-keysequenceedit -no-feature-lcdnumber -no-feature-dial -no-feature-toolbox
     # Debian's tarball drops the Wintab headers that tablet events need.
     -no-feature-tabletevent
     # Direct2D 1.1 only; the whole of direct2d takes the DirectWrite font
     # database with it, which the windows platform plugin still needs.
     -no-feature-direct2d1_1
+)
+if at_least 6.7; then
+    # The Windows 11 style, which Qt picks on Windows 11, draws its shadows
+    # with a graphics effect (part of graphics views) and its frames with
+    # style sheets. Its sources build in one unit each: Qt 6.5 can.
+    qt_configure+=(-unity-build)
+else
+    qt_configure+=(-no-feature-graphicsview -no-feature-style-stylesheet)
+fi
+qt_configure+=(
     -xplatform win32-g++ -qt-host-path /usr
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake

@@ -10,22 +10,37 @@
 # proc, sys, dev and a 1777 /dev/shm are mounted as on a real machine, and
 # unmounted afterwards whatever happens. The packages the root downloads are
 # kept under ~/.cache/zelmoran/debian-<release>/ (or $XDG_CACHE_HOME), so a
-# second run fetches nothing it already has. --keep DIR makes the root in DIR,
-# or reuses it when it is there, and leaves it for the next run.
+# second run fetches nothing it already has; the rest of that cache is the
+# root's own ~/.cache/zelmoran too, so what a build keeps there (the static Qt
+# for Windows) outlives the root. --keep DIR makes the root in DIR, or reuses
+# it when it is there, and leaves it for the next run. --bring PATTERN copies
+# what the command made at PATTERN (a glob, relative to the clone) back to the
+# same place here; it may be given more than once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
 usage() {
-    echo "usage: $0 [--keep DIR] 12|13|bookworm|trixie|other [COMMAND...]" >&2
+    echo "usage: $0 [--keep DIR] [--bring PATTERN]... 12|13|bookworm|trixie|other [COMMAND...]" >&2
     exit 2
 }
 keep=
-if [ "${1:-}" = --keep ]; then
-    [ $# -ge 2 ] || usage
-    keep=$(realpath -m "$2")
-    shift 2
-fi
+bring=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --keep)
+        [ $# -ge 2 ] || usage
+        keep=$(realpath -m "$2")
+        shift 2
+        ;;
+    --bring)
+        [ $# -ge 2 ] || usage
+        bring+=("$2")
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
 wanted=${1:-}
 if [ "$wanted" = other ]; then
     # The release this machine is not: 13 on 12, 12 on 13.
@@ -48,7 +63,9 @@ shift
 
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null; then
-        exec sudo "$0" ${keep:+--keep "$keep"} "$number" "$@"
+        again=(${keep:+--keep "$keep"})
+        for pattern in "${bring[@]}"; do again+=(--bring "$pattern"); done
+        exec sudo "$0" "${again[@]}" "$number" "$@"
     fi
     echo "$0: making a Debian root needs root; run it as root (su -c '$0 $number $*')" >&2
     exit 1
@@ -66,7 +83,8 @@ mirror=${mirror:-http://deb.debian.org/debian}
 security=$(first_uri debian-security)
 security=${security:-${mirror%/debian}/debian-security}
 
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/zelmoran/debian-$release
+shared_cache=${XDG_CACHE_HOME:-$HOME/.cache}/zelmoran
+cache=$shared_cache/debian-$release
 mkdir -p "$cache/archives/partial"
 touch "$cache/lock" # debootstrap takes it: two at once would share its downloads
 
@@ -133,6 +151,8 @@ mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount -t tmpfs -o mode=0755,nosuid,nodev run "$root/run"
+mkdir -p "$root/root/.cache/zelmoran"
+mount --bind "$shared_cache" "$root/root/.cache/zelmoran"
 
 # A clean clone, with the work tree's changes laid over it, at some depth. A
 # kept root updates its clone in place and keeps the build, so that the next
@@ -166,4 +186,18 @@ if [ -d "$clone/build/test-results" ]; then
     rm -rf "build/debian-$number/test-results"
     cp -r "$clone/build/test-results" "build/debian-$number/test-results"
 fi
+for pattern in "${bring[@]}"; do
+    found=0
+    while IFS= read -r path; do
+        found=1
+        mkdir -p "$(dirname "$path")"
+        rm -rf "$path"
+        cp -a "$clone/$path" "$path"
+        echo "== brought back: $path"
+    done < <(cd "$clone" && compgen -G "$pattern" || true)
+    [ "$found" = 1 ] || [ "$status" -ne 0 ] || {
+        echo "$0: the command left nothing at $pattern" >&2
+        status=1
+    }
+done
 exit "$status"

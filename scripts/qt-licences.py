@@ -10,29 +10,20 @@ import json
 import sys
 from pathlib import Path
 
-# Folders whose attributions cover code in the modules the program links.
+# The third-party code in the modules the program links, by the Id of its
+# attribution. Qt moves these files between releases (SipHash left
+# src/corelib/tools for src/3rdparty/siphash in 6.5), so they are looked up
+# by Id wherever they are, and an Id that is missing stops the build.
 LINKED = [
-    "src/3rdparty/blake2",
-    "src/3rdparty/double-conversion",
-    "src/3rdparty/easing",
-    "src/3rdparty/freetype",
-    "src/3rdparty/harfbuzz-ng",
-    "src/3rdparty/icc",
-    "src/3rdparty/libpng",
-    "src/3rdparty/md4",
-    "src/3rdparty/md5",
-    "src/3rdparty/pcre2",
-    "src/3rdparty/rfc6234",
-    "src/3rdparty/sha1",
-    "src/3rdparty/sha3",
-    "src/3rdparty/tinycbor",
-    "src/3rdparty/zlib",
-    "src/corelib/text",
-    "src/corelib/tools",
-    "src/gui/painting",
-    "src/gui/text",
+    "aglfn", "blake2", "doubleconversion", "easing",
+    "freetype", "freetype-bdf", "freetype-pcf", "freetype-zlib",
+    "grayraster", "harfbuzz-ng", "icc-srgb-color-profile", "libpng",
+    "md4", "md5", "pcre2", "pcre2-sljit", "rfc6234", "sha1", "sha3_endian",
+    "sha3_keccak", "siphash", "smooth-scaling-algorithm", "tinycbor",
+    "unicode-character-database", "unicode-cldr",
     # QGradient's presets, generated from WebGradients into src/gui/painting.
-    "util/gradientgen",
+    "webgradients",
+    "xserverhelper", "zlib",
 ]
 
 QT_LICENCES = {
@@ -49,33 +40,53 @@ def entries(folder):
     return data if isinstance(data, list) else [data]
 
 
+def text(value):
+    # Qt 6.4 writes each field as a string; later releases may give a list
+    # of lines (Copyright, License).
+    if isinstance(value, list):
+        return "\n".join(str(line).strip() for line in value)
+    return (value or "").strip()
+
+
+def attributions(source):
+    """Every attribution in the source, by lower-case Id, with its folder."""
+    found = {}
+    for path in sorted(source.glob("**/qt_attribution.json")):
+        for entry in entries(path.parent):
+            found[entry["Id"].lower()] = (path.parent, entry)
+    return found
+
+
 def main():
     source, output = Path(sys.argv[1]), Path(sys.argv[2])
     output.mkdir(parents=True, exist_ok=True)
     for name, path in QT_LICENCES.items():
         (output / name).write_bytes((source / path).read_bytes())
 
+    known = attributions(source)
+    missing = [name for name in LINKED if name not in known]
+    if missing:
+        sys.exit(f"qt-licences.py: no attribution in {source} for: {', '.join(missing)}")
     index = []
-    for relative in LINKED:
-        folder = source / relative
-        for entry in entries(folder):
-            files = entry.get("LicenseFiles") or [entry.get("LicenseFile")]
-            files = [f for f in files if f]
-            if entry.get("CopyrightFile"):
-                files.append(entry["CopyrightFile"])
-            parts = [
-                f"{entry['Name']}",
-                f"Used in Qt: {entry.get('QtUsage', '').strip()}",
-                f"Licence: {entry.get('License', '').strip()} ({entry.get('LicenseId', '')})",
-                "",
-                entry.get("Copyright", "").strip(),
-            ]
-            for file in files:
-                parts += ["", "-" * 72, "", (folder / file).read_text(encoding="utf-8",
-                                                                      errors="replace").strip()]
-            name = f"{entry['Id']}.txt"
-            (output / name).write_text("\n".join(parts) + "\n", encoding="utf-8")
-            index.append(f"{name}: {entry['Name']} ({entry.get('LicenseId', entry.get('License', ''))})")
+    for name in LINKED:
+        folder, entry = known[name]
+        files = entry.get("LicenseFiles") or [entry.get("LicenseFile")]
+        files = [f for f in files if f]
+        if entry.get("CopyrightFile"):
+            files.append(entry["CopyrightFile"])
+        parts = [
+            text(entry["Name"]),
+            f"Used in Qt: {text(entry.get('QtUsage'))}",
+            f"Licence: {text(entry.get('License'))} ({text(entry.get('LicenseId'))})",
+            "",
+            text(entry.get("Copyright")),
+        ]
+        for file in files:
+            parts += ["", "-" * 72, "", (folder / file).read_text(encoding="utf-8",
+                                                                  errors="replace").strip()]
+        name = f"{entry['Id']}.txt"
+        (output / name).write_text("\n".join(parts) + "\n", encoding="utf-8")
+        index.append(f"{name}: {text(entry['Name'])} ({text(entry.get('LicenseId')) or text(entry.get('License'))})")
     (output / "INDEX.txt").write_text("\n".join(index) + "\n", encoding="utf-8")
 
 

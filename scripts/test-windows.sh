@@ -3,9 +3,14 @@
 # and tests them under wine on a private X server: the core and window unit
 # tests built for Windows, the installer installing and uninstalling silently,
 # and the installed program used as a saver would, at 100 % and 150 %. A
-# skipped test fails the run, unless ZELMORAN_ALLOW_SKIPS=1 is set.
+# skipped test fails the run, unless ZELMORAN_ALLOW_SKIPS=1 is set. On a
+# release other than the one the Windows Qt comes from, all of it runs in a
+# root of that release, and the packages and the results come back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/windows-release.sh
+run_on_windows_release ./scripts/test-windows.sh --bring 'build/windows/zelmoran-*-win64*' \
+    --bring build/test-results/windows.xml
 scripts/install-deps.sh windows-test
 scripts/build-windows.sh
 
