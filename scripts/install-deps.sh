@@ -40,6 +40,7 @@ windows_packages=(
     dpkg-dev      # apt-get source unpacks Qt's source with Debian's patches
     qt6-translations-l10n # Qt's Japanese, built into the program
     icoutils nsis # the icon file and the installer
+    git           # the source it ships, and the date of its files, are the last commit
 )
 windows_test_packages=(
     wine wine64 xvfb xauth x11-utils xdotool xclip imagemagick
