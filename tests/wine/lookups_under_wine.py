@@ -1,9 +1,14 @@
 """What the installed zelmoran.exe looks for as it starts, from wine's file
 trace of its own process: nothing outside its folder, the Windows folder and
 the user's profile, so that no other user of the computer can put a file
-where it will read it. One path beyond them is Qt's on every Windows and is
-named here: the machine-wide logging rules, ProgramData\\QtProject\\
-qtlogging.ini, which Qt only reads for which messages to print."""
+where it will read it. Beyond them it may open:
+- the font files Windows lists as installed for the machine (HKLM's Fonts
+  key, which only an administrator writes): Qt 6.8 takes its fonts from
+  DirectWrite, whose system collection opens each of them, and under wine
+  that list holds the host's fonts as well, under Z:;
+- Qt's machine-wide logging rules, ProgramData\\QtProject\\qtlogging.ini,
+  which Qt looks for on every Windows (QStandardPaths'
+  GenericConfigLocation) and reads only for which messages to print."""
 
 import argparse
 import re
@@ -40,6 +45,19 @@ def requests(trace):
     return seen
 
 
+def installed_font_files():
+    """The font files that the machine-wide font list names by a full path;
+    the others are in the Windows folder's Fonts."""
+    listed = wine("reg", "query", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts").stdout
+    files = set()
+    for line in listed.splitlines():
+        # "    <name>    REG_SZ    <file>"; names hold single spaces.
+        _, kind, value = (line.strip().split("    ", 2) + ["", ""])[:3]
+        if kind == "REG_SZ" and PureWindowsPath(value.strip()).is_absolute():
+            files.add(value.strip().lower())
+    return files
+
+
 def within(path, folder):
     path, folder = PureWindowsPath(path.lower()), PureWindowsPath(folder.lower())
     return path == folder or folder in path.parents
@@ -74,9 +92,10 @@ def main():
             wait_for_idle_prefix()
 
     looked_up = requests(open(args.trace, encoding="utf-8", errors="replace").read())
+    fonts = installed_font_files()
     outside = [p for p in looked_up if not any(within(p, a) for a in allowed)
                and p.lower() not in {q.lower() for q in on_the_way}
-               and p.lower() != QT_LOGGING_RULES.lower()]
+               and p.lower() != QT_LOGGING_RULES.lower() and p.lower() not in fonts]
     print(f"{len(looked_up)} paths looked up; outside {allowed}:")
     for path in looked_up:
         if not any(within(path, a) for a in allowed):
