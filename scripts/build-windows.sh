@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 source scripts/windows-release.sh
-run_on_windows_release ./scripts/build-windows.sh --bring 'build/windows/zelmoran-*-win64*'
+keep=$(windows_keep_option "$@")
+run_on_windows_release ./scripts/build-windows.sh "$keep" --bring 'build/windows/zelmoran-*-win64*'
 scripts/install-deps.sh windows
 
 jobs=$(nproc)

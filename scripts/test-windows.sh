@@ -9,7 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows-release.sh
-run_on_windows_release ./scripts/test-windows.sh --bring 'build/windows/zelmoran-*-win64*' \
+keep=$(windows_keep_option "$@")
+run_on_windows_release ./scripts/test-windows.sh "$keep" --bring 'build/windows/zelmoran-*-win64*' \
     --bring build/test-results/windows.xml
 scripts/install-deps.sh windows-test
 scripts/build-windows.sh

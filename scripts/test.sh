@@ -3,13 +3,26 @@
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and
 # a bounded run of each fuzz target. A skipped test fails the run, unless
 # ZELMORAN_ALLOW_SKIPS=1 is set.
+#
+# usage: scripts/test.sh [PRESET...]   (ci, asan, fuzz; all three unless named)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+presets=("$@")
+[ ${#presets[@]} -gt 0 ] || presets=(ci asan fuzz)
+for preset in "${presets[@]}"; do
+    case "$preset" in
+    ci | asan | fuzz) ;;
+    *)
+        echo "usage: $0 [ci|asan|fuzz]..." >&2
+        exit 2
+        ;;
+    esac
+done
 scripts/install-deps.sh test
 
 results=$PWD/build/test-results
 mkdir -p "$results"
-for preset in ci asan fuzz; do
+for preset in "${presets[@]}"; do
     echo "== $preset"
     cmake --preset "$preset"
     cmake --build --preset "$preset"

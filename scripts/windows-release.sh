@@ -2,17 +2,32 @@
 # from Debian 13's qt6-base source, Qt 6.8, the long-term release that
 # Debian 13 carries fixes for, so that the zip and the installer come from
 # the same Qt and the same patches whichever release builds them. On another
-# release, the calling script runs again inside a fresh Debian 13 root.
+# release, the calling script runs again inside a Debian 13 root.
 windows_release=13
 
-# run_on_windows_release SCRIPT [--bring PATTERN]... : returns on Debian 13,
-# and otherwise runs SCRIPT there and exits with its status.
+# run_on_windows_release SCRIPT ROOT_DIR [--bring PATTERN]... : returns on
+# Debian 13; elsewhere runs SCRIPT in a fresh root (or in the one kept in
+# ROOT_DIR, when that is not empty) and exits with its status.
 run_on_windows_release() {
-    local script=$1
-    shift
+    local script=$1 keep=$2
+    shift 2
     if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = "$windows_release" ]; then
         return 0
     fi
     echo "== the Windows build comes from Debian $windows_release's Qt: running $script in a Debian $windows_release root"
-    exec scripts/debian-root.sh "$@" "$windows_release" "$script"
+    exec scripts/debian-root.sh ${keep:+--keep "$keep"} "$@" "$windows_release" "$script"
+}
+
+# windows_keep_option "$@": the DIR of a leading --keep DIR, which on another
+# release keeps the Debian 13 root there (or reuses it), as debian-root.sh's
+# own --keep does; on Debian 13 it means nothing.
+windows_keep_option() {
+    case "${1:-}" in
+    --keep)
+        [ $# -ge 2 ] || { echo "usage: $0 [--keep DIR]" >&2; exit 2; }
+        realpath -m "$2"
+        ;;
+    "") ;;
+    *) echo "usage: $0 [--keep DIR]" >&2; exit 2 ;;
+    esac
 }

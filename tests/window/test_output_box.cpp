@@ -129,12 +129,27 @@ QImage asALineEditDraws(QLineEdit* box, const QString& text, int selectFrom = 0,
     return picture(&edit);
 }
 
+// Whether a text that leaves the given spare pixels at the given size shows
+// where the fit breaks: it is short a size larger, unless that is beyond the
+// box's own size, and, short itself, it fits a size smaller, unless that is
+// below the floor. A font engine that rounds every advance to whole pixels
+// can give two sizes one width (IPA Gothic bold takes 6 px a glyph at both
+// 11 and 12 px in Qt 6.8's FreeType engine on Windows), and a text there
+// would break nowhere.
+bool breaksThere(const QLineEdit* box, const QString& text, int pixels, int spare)
+{
+    const auto spareAt = [&](int size) {
+        return spareWidth(box, atPixels(box->font(), size), text);
+    };
+    return spareAt(pixels) == spare && (pixels == kBoxPixels || spareAt(pixels + 1) < 0) &&
+           (spare >= 0 || pixels == kFloorPixels || spareAt(pixels - 1) >= 0);
+}
+
 // A text shaped as the boxes write results, [-]digits[.digits], that leaves
-// exactly the given spare pixels at the given size; empty when the font
-// set-up has none.
+// exactly the given spare pixels at the given size and breaks there; empty
+// when the font set-up has none.
 QString resultWithSpare(const QLineEdit* box, int pixels, int spare)
 {
-    const QFont font = atPixels(box->font(), pixels);
     for (int digits = 1; digits <= 24; ++digits) {
         for (int decimals = 0; decimals <= std::min(digits - 1, 6); ++decimals) {
             // Digits of each width the font may give them, in every mix.
@@ -145,7 +160,7 @@ QString resultWithSpare(const QLineEdit* box, int pixels, int spare)
                     if (decimals > 0)
                         text.insert(digits - decimals, u'.');
                     for (const QString& candidate : {text, QStringLiteral("-") + text}) {
-                        if (spareWidth(box, font, candidate) == spare)
+                        if (breaksThere(box, candidate, pixels, spare))
                             return candidate;
                     }
                 }
@@ -336,8 +351,8 @@ void TestOutputBox::longResultsAreDrawnSmallerAndWhole()
 void TestOutputBox::theFitBreaksWhereTheTextStopsFitting_data()
 {
     // A result found for the font set-up the test runs in, leaving just so
-    // many pixels spare at the largest size where one does (-1: a pixel short),
-    // or, where none does, a box sized to leave them.
+    // many pixels spare (-1: a pixel short) at the largest size where one
+    // does and breaks there, or, where none does, a box sized to leave them.
     QTest::addColumn<int>("spare");
     QTest::addColumn<bool>("atTheFloor"); // look at the floor size alone
 
@@ -352,24 +367,27 @@ void TestOutputBox::theFitBreaksWhereTheTextStopsFitting()
     QFETCH(bool, atTheFloor);
 
     OutputBox* box = result(BoxId::txtMotori);
-    int pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+    // A text a pixel short above the floor needs a size smaller to fit into.
+    const int lowest = atTheFloor || spare >= 0 ? kFloorPixels : kFloorPixels + 1;
+    const int highest = atTheFloor ? kFloorPixels : kBoxPixels;
+    int pixels = highest;
     QString text = resultWithSpare(box, pixels, spare);
-    while (text.isEmpty() && pixels > kFloorPixels)
+    while (text.isEmpty() && pixels > lowest)
         text = resultWithSpare(box, --pixels, spare);
     if (text.isEmpty()) {
-        // A font whose widths leave no result that room (Windows' rasteriser
-        // rounds every advance): size the box to the spare instead.
-        pixels = atTheFloor ? kFloorPixels : kBoxPixels;
+        // A font whose widths leave no result that room (IPA Gothic on
+        // Windows gives every glyph one whole-pixel advance): size the box to
+        // the spare instead, at the largest size where the text then breaks.
         text = QStringLiteral("1007999975424.00");
-        const int off = spareWidth(box, atPixels(box->font(), pixels), text) - spare;
-        box->resize(box->width() - off, box->height());
-        QCOMPARE(spareWidth(box, atPixels(box->font(), pixels), text), spare);
+        for (pixels = highest; pixels >= lowest; --pixels) {
+            const int off = spareWidth(box, atPixels(box->font(), pixels), text) - spare;
+            box->resize(box->width() - off, box->height());
+            if (breaksThere(box, text, pixels, spare))
+                break;
+        }
+        QVERIFY2(pixels >= lowest, "no size at which the fit breaks");
     }
     const QString at = QStringLiteral("%1 at %2 px").arg(text).arg(pixels);
-    if (pixels < kBoxPixels)
-        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels + 1), text) < 0, qPrintable(at));
-    if (spare < 0 && pixels > kFloorPixels)
-        QVERIFY2(spareWidth(box, atPixels(box->font(), pixels - 1), text) >= 0, qPrintable(at));
 
     box->setText(text);
     QVERIFY2(!inkAtTheLeftEdge(box), qPrintable(at));
