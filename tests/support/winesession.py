@@ -132,6 +132,12 @@ def prepare_prefix(logs):
     for family, replacement in FONT_REPLACEMENTS.items():
         wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", family, "/t",
              "REG_SZ", "/d", replacement, "/f")
+    # Windows keeps the user's accent colour here, a new prefix nothing: Qt's
+    # Windows 11 style draws the chosen option, the focused box's line and the
+    # selection in it, black without one. Windows' default blue, #0078D7, as
+    # Windows writes it: alpha, blue, green, red.
+    wine("reg", "add", r"HKCU\Software\Microsoft\Windows\DWM", "/v", "AccentColor", "/t",
+         "REG_DWORD", "/d", "0xffd77800", "/f")
     wait_for_idle_prefix()
     print(f"== prefix ready in {time.monotonic() - started:.0f} s", flush=True)
 
