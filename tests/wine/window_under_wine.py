@@ -203,6 +203,11 @@ def main():
 def use_program(args, x, table, scale, shot, failures):
     """The program under test, started, driven and ended."""
     expected = table.client_size(scale)
+    # Where an earlier test left it, the pointer could rest on a box as the
+    # window opens, and the Windows 11 style shades a box under it: the empty
+    # boxes are looked at with the pointer in the screen's corner, off the
+    # centred window.
+    x.move_pointer(0, 0)
     log = open(shot.with_suffix(".log"), "wb")
     options = ["-platform", f"windows:fontengine={args.font_engine}"] if args.font_engine else []
     app = subprocess.Popen(["wine", args.exe, *options], env=wine_environment(DISPLAY=x.display),
@@ -256,6 +261,7 @@ def use_program(args, x, table, scale, shot, failures):
         if not win.looks_as(empty, list(empty)):
             still = [box for box in empty if win.pixels(box) != empty[box]]
             failures.append(f"全てクリア left text in {still or 'a box'}")
+            x.screenshot(window, shot.with_name(f"{shot.stem}-cleared{shot.suffix}"))
 
         # The longest figures the boxes take whole, in the font Windows draws.
         win.type_into("txtTesu", "7")
