@@ -2,10 +2,11 @@
 # Builds the Windows program, its zip and its installer (scripts/build-windows.sh)
 # and tests them under wine on a private X server: the core and window unit
 # tests built for Windows, the installer installing and uninstalling silently,
-# and the installed program used as a saver would, at 100 % and 150 %. A
-# skipped test fails the run, unless ZELMORAN_ALLOW_SKIPS=1 is set. On a
-# release other than the one the Windows Qt comes from, all of it runs in a
-# root of that release, and the packages and the results come back.
+# and the installed program used as a saver would, at 100 % to 200 %, as
+# Windows 10 and as Windows 11. A skipped test fails the run, unless
+# ZELMORAN_ALLOW_SKIPS=1 is set. On a release other than the one the Windows
+# Qt comes from, all of it runs in a root of that release, and the packages
+# and the results come back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/windows-release.sh

@@ -3,10 +3,17 @@ tests that drive the real program from outside it. Positions are in twips
 from the top-left corner of the client area; CMake passes the file's path."""
 
 import json
+import math
 from pathlib import Path
 
 # Twips in one pixel at 96 dots per inch.
 TWIPS_PER_PIXEL = 15
+
+
+def scaled(pixels):
+    """Device pixels as Qt rounds them, halves up: Python's round() takes
+    halves to the even side, which 314 pixels at 125 % (392.5) shows."""
+    return math.floor(pixels + 0.5)
 
 
 class ControlTable:
@@ -37,12 +44,12 @@ class ControlTable:
 
     def device_rect(self, name, scale):
         """Where the control is in device pixels at the given scale."""
-        return tuple(round(v * scale / TWIPS_PER_PIXEL) for v in self.twips(name))
+        return tuple(scaled(v * scale / TWIPS_PER_PIXEL) for v in self.twips(name))
 
     def client_size(self, scale=1):
         """The client area in device pixels: the window's whole pixels, as it
         rounds its twips, times the scale."""
-        return tuple(round((v + TWIPS_PER_PIXEL // 2) // TWIPS_PER_PIXEL * scale)
+        return tuple(scaled((v + TWIPS_PER_PIXEL // 2) // TWIPS_PER_PIXEL * scale)
                      for v in self.client_twips)
 
     def unit_of(self, box):

@@ -7,6 +7,7 @@ which makes a fresh prefix on a private Xvfb, runs the command with
 WINEPREFIX and DISPLAY naming them, and then stops both."""
 
 import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -82,6 +83,22 @@ def set_dpi(dpi):
     wait_for_idle_prefix()
 
 
+@contextlib.contextmanager
+def windows_version(version):
+    """The Windows version the prefix reports, as winecfg sets it ("10",
+    "11"), while the block runs; then the prefix's own again, for the tests
+    after. Programs read it when they start: Qt picks its style by it."""
+    # winecfg tells it on stderr, where wine's own messages go too.
+    own = re.search(r"^(win\w+)$", wine("winecfg", "-v").stderr, re.M).group(1)
+    wine("winecfg", "-v", f"win{version}")
+    wait_for_idle_prefix()
+    try:
+        yield
+    finally:
+        wine("winecfg", "-v", own)
+        wait_for_idle_prefix()
+
+
 def registry_value(root, key, name):
     result = wine("reg", "query", f"{root}\\{key}", "/v", name, check=False)
     if result.returncode != 0:
@@ -115,6 +132,12 @@ def prepare_prefix(logs):
     for family, replacement in FONT_REPLACEMENTS.items():
         wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", family, "/t",
              "REG_SZ", "/d", replacement, "/f")
+    # Windows keeps the user's accent colour here, a new prefix nothing: Qt's
+    # Windows 11 style draws the chosen option, the focused box's line and the
+    # selection in it, black without one. Windows' default blue, #0078D7, as
+    # Windows writes it: alpha, blue, green, red.
+    wine("reg", "add", r"HKCU\Software\Microsoft\Windows\DWM", "/v", "AccentColor", "/t",
+         "REG_DWORD", "/d", "0xffd77800", "/f")
     wait_for_idle_prefix()
     print(f"== prefix ready in {time.monotonic() - started:.0f} s", flush=True)
 
@@ -154,8 +177,8 @@ def main(argv):
 
 
 __all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
-           "wine_environment", "wait_for_idle_prefix", "set_dpi", "registry_value",
-           "registry_values", "UNINSTALL_KEY"]
+           "wine_environment", "wait_for_idle_prefix", "set_dpi", "windows_version",
+           "registry_value", "registry_values", "UNINSTALL_KEY"]
 
 
 if __name__ == "__main__":

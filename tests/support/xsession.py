@@ -272,6 +272,10 @@ class Xvfb:
     def click(self, window, x, y):
         self.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
 
+    def move_pointer(self, x, y):
+        """To a point of the screen, without a click."""
+        self.run("xdotool", "mousemove", str(x), str(y))
+
     def type(self, text):
         self.run("xdotool", "type", "--delay", "20", text)
 

@@ -1,5 +1,6 @@
 """The installed zelmoran.exe under wine, used as a saver would on Windows:
-the window's size and place at the given display scaling, the worked
+in the style Qt picks for the Windows version the prefix reports, the
+window's size and place at the given display scaling, the worked
 examples typed in with their results read back through the clipboard, a
 prompt, Clear All, the months/years switch and Exit. Screenshots go next to
 the given path, for people to look at."""
@@ -12,10 +13,13 @@ from pathlib import Path
 import worked_examples
 from control_table import ControlTable
 from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
-                         wait_until, wine_environment)
+                         wait_until, wine_environment, windows_version)
 from xsession import report
 
 PROMPT_TITLE = "入力エラー"
+# The style Qt 6.8 picks on each Windows version: its margins differ, so a
+# run names the one it has drawn the window in.
+STYLES = {"10": "windowsvista", "11": "windows11"}
 
 
 class Window:
@@ -168,19 +172,42 @@ def main():
     parser.add_argument("--frame-tool", required=True,
                         help="window_frame.exe, which asks Windows where the frame is")
     parser.add_argument("--font-engine", help="Qt's font engine on Windows, if not its own")
+    parser.add_argument("--windows", choices=STYLES, required=True,
+                        help="the Windows version the prefix reports")
+    parser.add_argument("--style-probe", required=True,
+                        help="style_probe.exe, which prints the style Qt picks")
     args = parser.parse_args()
     if not environment_ready():
         return SKIP
 
     scale = args.dpi / 96
     table = ControlTable(args.control_table)
-    expected = table.client_size(scale)
     shot = Path(args.screenshot)
     shot.parent.mkdir(parents=True, exist_ok=True)
     failures = []
 
     set_dpi(args.dpi)
     x = SharedDisplay()
+    with windows_version(args.windows):
+        style = subprocess.run(["wine", args.style_probe], env=wine_environment(DISPLAY=x.display),
+                               check=True, capture_output=True, text=True,
+                               timeout=120).stdout.strip()
+        print(f"Qt's style as Windows {args.windows}: {style}")
+        if style != STYLES[args.windows]:
+            failures.append(f"Qt picks the {style} style as Windows {args.windows}, "
+                            f"not {STYLES[args.windows]}")
+        use_program(args, x, table, scale, shot, failures)
+    return report(failures)
+
+
+def use_program(args, x, table, scale, shot, failures):
+    """The program under test, started, driven and ended."""
+    expected = table.client_size(scale)
+    # Where an earlier test left it, the pointer could rest on a box as the
+    # window opens, and the Windows 11 style shades a box under it: the empty
+    # boxes are looked at with the pointer in the screen's corner, off the
+    # centred window.
+    x.move_pointer(0, 0)
     log = open(shot.with_suffix(".log"), "wb")
     options = ["-platform", f"windows:fontengine={args.font_engine}"] if args.font_engine else []
     app = subprocess.Popen(["wine", args.exe, *options], env=wine_environment(DISPLAY=x.display),
@@ -234,6 +261,7 @@ def main():
         if not win.looks_as(empty, list(empty)):
             still = [box for box in empty if win.pixels(box) != empty[box]]
             failures.append(f"全てクリア left text in {still or 'a box'}")
+            x.screenshot(window, shot.with_name(f"{shot.stem}-cleared{shot.suffix}"))
 
         # The longest figures the boxes take whole, in the font Windows draws.
         win.type_into("txtTesu", "7")
@@ -260,8 +288,6 @@ def main():
             app.wait(30)
         log.close()
         wait_for_idle_prefix()
-
-    return report(failures)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,15 @@
+// Prints the name of the style Qt picks for a widget program in the prefix
+// it runs in. Qt chooses by the Windows version it is told as it starts, so
+// a test learns from this which style the program it drives was drawn in,
+// rather than taking the prefix's settings on trust.
+#include <QApplication>
+#include <QStyle>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::printf("%s\n", qPrintable(app.style()->name()));
+    return 0;
+}
