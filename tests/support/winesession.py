@@ -75,12 +75,23 @@ def wait_for_idle_prefix(timeout=120):
     subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=timeout, check=True)
 
 
-def set_dpi(dpi):
-    """Windows' display scaling: 96 is 100 %, 144 is 150 %. Programs read it
-    when they start."""
-    wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
-         "/d", str(dpi), "/f")
+@contextlib.contextmanager
+def display_scaling(dpi):
+    """Windows' display scaling while the block runs (96 is 100 %, 144 is
+    150 %), then the prefix's own again, so that the tests after it start
+    at the scaling they expect. Programs read it when they start."""
+    key, name = r"HKCU\Control Panel\Desktop", "LogPixels"
+    own = registry_value("HKCU", r"Control Panel\Desktop", name)
+    wine("reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", str(dpi), "/f")
     wait_for_idle_prefix()
+    try:
+        yield
+    finally:
+        if own is None:
+            wine("reg", "delete", key, "/v", name, "/f")
+        else:
+            wine("reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d", str(int(own, 0)), "/f")
+        wait_for_idle_prefix()
 
 
 @contextlib.contextmanager
@@ -90,6 +101,9 @@ def windows_version(version):
     after. Programs read it when they start: Qt picks its style by it."""
     # winecfg tells it on stderr, where wine's own messages go too.
     own = re.search(r"^(win\w+)$", wine("winecfg", "-v").stderr, re.M).group(1)
+    if own == f"win{version}":
+        yield
+        return
     wine("winecfg", "-v", f"win{version}")
     wait_for_idle_prefix()
     try:
@@ -177,7 +191,7 @@ def main(argv):
 
 
 __all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
-           "wine_environment", "wait_for_idle_prefix", "set_dpi", "windows_version",
+           "wine_environment", "wait_for_idle_prefix", "display_scaling", "windows_version",
            "registry_value", "registry_values", "UNINSTALL_KEY"]
 
 

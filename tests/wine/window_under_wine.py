@@ -12,7 +12,7 @@ from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
-from winesession import (SKIP, SharedDisplay, environment_ready, set_dpi, wait_for_idle_prefix,
+from winesession import (SKIP, SharedDisplay, environment_ready, display_scaling, wait_for_idle_prefix,
                          wait_until, wine_environment, windows_version)
 from xsession import report
 
@@ -186,9 +186,8 @@ def main():
     shot.parent.mkdir(parents=True, exist_ok=True)
     failures = []
 
-    set_dpi(args.dpi)
     x = SharedDisplay()
-    with windows_version(args.windows):
+    with display_scaling(args.dpi), windows_version(args.windows):
         style = subprocess.run(["wine", args.style_probe], env=wine_environment(DISPLAY=x.display),
                                check=True, capture_output=True, text=True,
                                timeout=120).stdout.strip()
