@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "window/calculator_window.h"
+#include "window/platform_window.h"
 #include "window/qt_translation.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     answerHelpOrVersion(argc, argv);
 
     QApplication app(argc, argv);
+    choosePlatformStyle();
     QGuiApplication::setDesktopFileName(QStringLiteral(ZELMORAN_APP_ID));
     const std::unique_ptr<QTranslator> qtTexts = qtTranslation(QLocale());
     if (qtTexts)

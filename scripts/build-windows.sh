@@ -61,7 +61,8 @@ qt_configure=(
 if at_least 6.7; then
     # The Windows 11 style, which Qt picks on Windows 11, draws its shadows
     # with a graphics effect (part of graphics views) and its frames with
-    # style sheets, so both stay. A unity build (Qt 6.5 and later) compiles
+    # style sheets, so both stay while it is built. (The program draws in
+    # the Vista style there too: choosePlatformStyle().) A unity build (Qt 6.5 and later) compiles
     # each module's sources in a few large units, which is quicker: the
     # headers are read once a unit rather than once a file.
     qt_configure+=(-unity-build)

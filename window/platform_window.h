@@ -20,6 +20,10 @@ Qt::WindowFlags platformFixedFrame();
 // the platform can tell it then.
 void knowFrameBeforeShowing(QWidget* window);
 
+// Replaces the style Qt picked for the application where that style cannot
+// keep the window's layout whole; call it once the QApplication exists.
+void choosePlatformStyle();
+
 // The desktop's own value of a system colour, where it has one; else the
 // colour comes from the palette.
 std::optional<QColor> platformSystemColour(SystemColour colour);

@@ -13,6 +13,9 @@ Qt::WindowFlags platformFixedFrame()
 // the title bar above the screen.
 void knowFrameBeforeShowing(QWidget*) {}
 
+// The desktop's own style, whichever it is: the layout test runs under each.
+void choosePlatformStyle() {}
+
 // Linux desktops give Qt their colours as its palette and keep none apart.
 std::optional<QColor> platformSystemColour(SystemColour)
 {

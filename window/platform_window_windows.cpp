@@ -1,7 +1,9 @@
 #include "window/platform_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <QStyle>
 #include <QWidget>
 
 #include <windows.h>
@@ -18,6 +20,18 @@ Qt::WindowFlags platformFixedFrame()
 void knowFrameBeforeShowing(QWidget* window)
 {
     window->winId();
+}
+
+// On Windows 11 Qt 6.7 and later pick their Windows 11 style, whose line
+// edits keep 4 px more on either side for their text. The period boxes are
+// 33 px wide at 100 %, and with a wide font there (DejaVu Sans Bold, where
+// the Japanese fonts are missing) 255 no longer fits even at the smallest
+// size a box draws, so the box scrolls. The Vista style, Qt's choice on
+// Windows 10, keeps every figure whole with every font tried.
+void choosePlatformStyle()
+{
+    if (QApplication::style()->name() == QLatin1StringView("windows11"))
+        QApplication::setStyle(QStringLiteral("windowsvista"));
 }
 
 // Windows keeps every system colour under its classic index, the very value

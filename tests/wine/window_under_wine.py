@@ -19,7 +19,9 @@ from xsession import report
 PROMPT_TITLE = "入力エラー"
 # The style Qt 6.8 picks on each Windows version: its margins differ, so a
 # run names the one it has drawn the window in.
-STYLES = {"10": "windowsvista", "11": "windows11"}
+# The style Qt picks as each Windows version, and the one the calculator
+# then draws in: the Vista style on both (see choosePlatformStyle()).
+STYLES = {"10": ("windowsvista", "windowsvista"), "11": ("windows11", "windowsvista")}
 
 
 class Window:
@@ -188,13 +190,15 @@ def main():
 
     x = SharedDisplay()
     with display_scaling(args.dpi), windows_version(args.windows):
-        style = subprocess.run(["wine", args.style_probe], env=wine_environment(DISPLAY=x.display),
-                               check=True, capture_output=True, text=True,
-                               timeout=120).stdout.strip()
-        print(f"Qt's style as Windows {args.windows}: {style}")
-        if style != STYLES[args.windows]:
-            failures.append(f"Qt picks the {style} style as Windows {args.windows}, "
-                            f"not {STYLES[args.windows]}")
+        styles = tuple(subprocess.run(["wine", args.style_probe],
+                                      env=wine_environment(DISPLAY=x.display), check=True,
+                                      capture_output=True, text=True,
+                                      timeout=120).stdout.split())
+        print(f"as Windows {args.windows}, Qt picks its {styles[0]} style "
+              f"and the calculator draws in {styles[-1]}")
+        if styles != STYLES[args.windows]:
+            failures.append(f"as Windows {args.windows}, the styles are {styles} "
+                            f"(Qt's pick, the calculator's), not {STYLES[args.windows]}")
         use_program(args, x, table, scale, shot, failures)
     return report(failures)
 
