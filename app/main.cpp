@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "window/calculator_window.h"
+#include "window/control_table.h"
 #include "window/platform_window.h"
 #include "window/qt_translation.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Zelmoran"));
+    QCoreApplication::setApplicationName(programTitle());
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELMORAN_VERSION));
     answerHelpOrVersion(argc, argv);
 

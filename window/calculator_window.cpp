@@ -109,8 +109,8 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     : QWidget(parent, kFrameButtons | platformFixedFrame()), view_(this)
 {
     installAccessibility(staticMetaObject);
-    setObjectName(QStringLiteral("Zelmoran"));
-    setWindowTitle(QStringLiteral("Zelmoran"));
+    setObjectName(programTitle());
+    setWindowTitle(programTitle());
     setFont(uiFont());
     setFixedSize(pixelClientSize());
     setWindowIcon(programIcon(IconSizes::UpTo48)); // the rest once shown: see showEvent()

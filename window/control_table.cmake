@@ -35,6 +35,7 @@ function(zelmoran_generate_control_rows json_file output)
     file(READ ${json_file} json)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${json_file})
 
+    string(JSON title GET "${json}" title)
     string(JSON client_width GET "${json}" client width)
     string(JSON client_height GET "${json}" client height)
 
@@ -103,6 +104,7 @@ function(zelmoran_generate_control_rows json_file output)
             ".role = ${role}, .beside = ${beside_span}},\n")
     endforeach()
 
+    set(ZELMORAN_WINDOW_TITLE "${title}")
     set(ZELMORAN_CLIENT_WIDTH ${client_width})
     set(ZELMORAN_CLIENT_HEIGHT ${client_height})
     set(ZELMORAN_BESIDE_ARRAYS "${beside_arrays}")

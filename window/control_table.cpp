@@ -81,6 +81,11 @@ QRect pixelRect(const ControlRow& control)
             twipsToPixels(control.height)};
 }
 
+QString programTitle()
+{
+    return toQString(kTitle);
+}
+
 QSize pixelClientSize()
 {
     return {twipsToPixels(kClientSizeTwips.width()), twipsToPixels(kClientSizeTwips.height())};

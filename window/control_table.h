@@ -114,5 +114,8 @@ QRect pixelRect(const ControlRow& control);
 
 QSize pixelClientSize();
 
+// The program's name, which its window bears as its title.
+QString programTitle();
+
 // Every control of the window, in no particular order.
 std::span<const ControlRow> controlTable();

@@ -22,6 +22,8 @@ class ControlTable:
         columns = table["columns"]
         rows = [dict(zip(columns, cells)) for cells in table["rows"]]
         self.rows = {row["name"]: row for row in rows}
+        # The program's name, which its window bears as its title.
+        self.title = table["title"]
         self.client_twips = (table["client"]["width"], table["client"]["height"])
 
     def names(self, *kinds):
