@@ -2,6 +2,7 @@
 
 #include "core/break_even.h"
 #include "core/calculator_state.h"
+#include "core/calculator_view.h"
 #include "core/number_conversions.h"
 #include "tests/support/worked_examples.h"
 

@@ -7,7 +7,7 @@
 // (a hundred million) after its digits, before an optional 円. A box knows
 // its own unit alone: 5円 in the rate box is no number.
 
-#include "core/calculator_state.h"
+#include "core/box_id.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "core/box_units.h"
 #include "core/calculator_state.h"
+#include "core/calculator_view.h"
 #include "core/number_conversions.h"
 
 #include <cstdint>

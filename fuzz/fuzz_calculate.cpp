@@ -6,6 +6,7 @@
 // each UTF-8 and separated by the byte 0xFF, which UTF-8 never uses; texts
 // not given are empty, and anything after the sixth stays in it.
 
+#include "core/box_id.h"
 #include "core/box_units.h"
 #include "core/break_even.h"
 #include "core/calculator_state.h"

@@ -5,7 +5,7 @@
 // rows come from window/control_table.json, which the tests in other
 // languages read too; the window turns them into widgets once.
 
-#include "core/calculator_state.h"
+#include "core/box_id.h"
 
 #include <QRect>
 #include <QSize>

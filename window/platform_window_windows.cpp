@@ -34,13 +34,30 @@ void choosePlatformStyle()
         QApplication::setStyle(QStringLiteral("windowsvista"));
 }
 
-// Windows keeps every system colour under its classic index, the very value
-// of SystemColour. Only the native platform shows them: on the offscreen one,
-// as in the unit tests, the palette is all there is.
+// Windows keeps each system colour under its classic index, of the name the
+// role has. Only the native platform shows them: on the offscreen one, as in
+// the unit tests, the palette is all there is.
+namespace {
+
+int systemColourIndex(SystemColour colour)
+{
+    switch (colour) {
+    case SystemColour::ScrollBar:
+        return COLOR_SCROLLBAR;
+    case SystemColour::Menu:
+        return COLOR_MENU;
+    case SystemColour::WindowInterior:
+        return COLOR_WINDOW;
+    }
+    return COLOR_WINDOW;
+}
+
+} // namespace
+
 std::optional<QColor> platformSystemColour(SystemColour colour)
 {
     if (QGuiApplication::platformName() != QLatin1StringView("windows"))
         return std::nullopt;
-    const COLORREF rgb = GetSysColor(static_cast<int>(colour));
+    const COLORREF rgb = GetSysColor(systemColourIndex(colour));
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }

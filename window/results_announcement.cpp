@@ -1,6 +1,6 @@
 #include "window/results_announcement.h"
 
-#include "core/calculator_state.h"
+#include "core/calculator_view.h"
 #include "core/qt_text.h"
 #include "window/control_table.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/calculator_state.h"
+#include "core/calculator_view.h"
 
 #include <QColor>
 #include <QPalette>

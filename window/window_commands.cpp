@@ -1,6 +1,7 @@
 #include "window/window_commands.h"
 
 #include "core/calculator_state.h"
+#include "core/calculator_view.h"
 
 #include <array>
 

@@ -1,3 +1,4 @@
+#include "core/box_id.h"
 #include "core/break_even.h"
 #include "core/calculator_state.h"
 #include "tests/support/recording_view.h"

@@ -9,6 +9,7 @@
 
 #include "core/break_even.h"
 #include "core/calculator_state.h"
+#include "core/calculator_view.h"
 #include "tests/soak/hostile_text.h"
 #include "tests/support/message_watcher.h"
 #include "tests/support/recording_view.h"

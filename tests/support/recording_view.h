@@ -3,7 +3,7 @@
 // A CalculatorView without a window: boxes are strings, and every call that
 // changes something is logged in order, one readable line a call.
 
-#include "core/calculator_state.h"
+#include "core/calculator_view.h"
 
 #include <QString>
 #include <QStringList>

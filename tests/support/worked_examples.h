@@ -5,7 +5,7 @@
 // inputs as typed, into the boxes inputBoxes() names, and the results as
 // shown, in the boxes of kResultBoxes.
 
-#include "core/calculator_state.h"
+#include "core/box_id.h"
 
 #include <QStringList>
 #include <QTest>

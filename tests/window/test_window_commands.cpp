@@ -1,3 +1,4 @@
+#include "core/box_id.h"
 #include "core/calculator_state.h"
 #include "tests/support/recording_view.h"
 #include "window/window_commands.h"

@@ -4,7 +4,7 @@
 // controls, with every message box answered and recorded. A message nobody
 // took fails the test as the window closes.
 
-#include "core/calculator_state.h"
+#include "core/box_id.h"
 #include "tests/support/enter.h"
 #include "tests/support/message_watcher.h"
 #include "window/calculator_window.h"

@@ -1,4 +1,4 @@
-#include "core/calculator_state.h"
+#include "core/box_id.h"
 
 #include <array>
 
