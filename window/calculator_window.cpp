@@ -117,6 +117,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
 
     buildControls();
     loadWindow(state_, view_);
+    chooseUnitInUse();
     applyColours();
     view_.box(BoxId::txtEn)->setFocus(); // the first tab stop holds the focus when the window opens
     ownChange_ = false;
@@ -142,19 +143,14 @@ void CalculatorWindow::buildControls()
             break;
         case ControlKind::OptionButton:
             options_.push_back(static_cast<OptionButton*>(widget));
-            options_.back()->setChecked(control.start == StartState::Selected);
             break;
         default:
             break;
         }
         if (control.command != Command::None)
             connectCommand(static_cast<QAbstractButton*>(widget), control.command);
-        if (control.box) {
-            const bool shaded = control.start == StartState::DisabledShaded;
-            view_.attach(*control.box, static_cast<QLineEdit*>(widget),
-                         shaded ? SystemColour::ScrollBar : SystemColour::WindowInterior);
-            view_.setEnabled(*control.box, !shaded);
-        }
+        if (control.box)
+            view_.attach(*control.box, static_cast<QLineEdit*>(widget));
     }
     OptionButton::pair(options_.at(0), options_.at(1));
 
@@ -182,6 +178,16 @@ void CalculatorWindow::buildControls()
     std::ranges::sort(tabOrder, {}, &std::pair<int, QWidget*>::first);
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+// The option of the unit loadWindow() put in use starts chosen.
+void CalculatorWindow::chooseUnitInUse()
+{
+    const Command inUse = state_.blnMonthMode ? Command::Months : Command::Years;
+    for (const ControlRow& control : controlTable()) {
+        if (control.kind == ControlKind::OptionButton)
+            findChild<OptionButton*>(controlName(control))->setChecked(control.command == inUse);
+    }
 }
 
 // clicked() follows the user's choice of an option: a left click, also on the

@@ -45,6 +45,7 @@ protected:
 
 private:
     void buildControls();
+    void chooseUnitInUse();
     void connectCommand(QAbstractButton* button, Command command);
     void applyColours();
     void fitLabels();

@@ -19,7 +19,6 @@ _zelmoran_words(kind ControlKind input InputBox output OutputBox command Command
     option OptionButton label Label line Line)
 _zelmoran_words(command Command "" None Calculate Calculate ClearAll ClearAll Exit Exit
     Months Months Years Years)
-_zelmoran_words(start StartState normal Normal disabledShaded DisabledShaded selected Selected)
 _zelmoran_words(alignment Alignment "" None left Left centre Centre right Right)
 _zelmoran_words(role LabelRole "" None heading Heading unit Unit)
 
@@ -46,7 +45,7 @@ function(zelmoran_generate_control_rows json_file output)
         string(JSON column GET "${json}" columns ${i})
         set(at_${column} ${i})
     endforeach()
-    set(columns name kind command caption left top width height tabIndex start alignment
+    set(columns name kind command caption left top width height tabIndex alignment
         accessibleName role beside)
     foreach(column IN LISTS columns)
         if(NOT DEFINED at_${column})
@@ -65,7 +64,6 @@ function(zelmoran_generate_control_rows json_file output)
         set(row "${json_file}: row ${i} (${name})")
         _zelmoran_enum(kind kind "${kind}" "${row}")
         _zelmoran_enum(command command "${command}" "${row}")
-        _zelmoran_enum(start start "${start}" "${row}")
         _zelmoran_enum(alignment alignment "${alignment}" "${row}")
         _zelmoran_enum(role role "${role}" "${row}")
         if(tabIndex STREQUAL "")
@@ -99,7 +97,7 @@ function(zelmoran_generate_control_rows json_file output)
         endif()
         string(APPEND rows "    {.kind = ${kind}, ${identity}, .command = ${command}, "
             ".caption = u\"${caption}\", .left = ${left}, .top = ${top}, .width = ${width}, "
-            ".height = ${height}, .tabIndex = ${tabIndex}, .start = ${start}, "
+            ".height = ${height}, .tabIndex = ${tabIndex}, "
             ".alignment = ${alignment}, .accessibleName = u\"${accessibleName}\", "
             ".role = ${role}, .beside = ${beside_span}},\n")
     endforeach()

@@ -37,14 +37,6 @@ enum class Command
     Years,
 };
 
-// How a control starts out, beyond what its kind implies.
-enum class StartState
-{
-    Normal,
-    DisabledShaded, // the period box of the unit not in use
-    Selected,       // the option button of the unit in use
-};
-
 // Where a box or a label puts its text across its width.
 enum class Alignment
 {
@@ -75,7 +67,6 @@ struct ControlRow
     int width;
     int height;
     int tabIndex; // -1: takes no part in the tab order
-    StartState start;
     Alignment alignment;
     std::u16string_view accessibleName; // boxes and option buttons: what a screen reader says
     LabelRole role;                     // labels

@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-ControlsView::ControlsView(QWidget* window) : window_(window) {}
+ControlsView::ControlsView(QWidget* window) : window_(window)
+{
+    backgrounds_.fill(SystemColour::WindowInterior);
+}
 
-void ControlsView::attach(BoxId box, QLineEdit* edit, SystemColour background)
+void ControlsView::attach(BoxId box, QLineEdit* edit)
 {
     boxes_[static_cast<std::size_t>(box)] = edit;
-    backgrounds_[static_cast<std::size_t>(box)] = background;
 }
 
 QLineEdit* ControlsView::box(BoxId box) const

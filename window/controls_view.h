@@ -10,15 +10,15 @@ class QWidget;
 
 // The calculator's view on real widgets: box texts, focus, enabled state and
 // background act on the line edits; messages are modal boxes over the window.
-// Each box's background is remembered as the system colour it was given, so
-// that a new desktop palette gives it that colour again, as the desktop now
-// draws it.
+// Each box's background is remembered as the system colour it was given (at
+// first an editable box's), so that a new desktop palette gives it that
+// colour again, as the desktop now draws it.
 class ControlsView final : public CalculatorView
 {
 public:
     explicit ControlsView(QWidget* window);
 
-    void attach(BoxId box, QLineEdit* edit, SystemColour background);
+    void attach(BoxId box, QLineEdit* edit);
     QLineEdit* box(BoxId box) const;
 
     QString getText(BoxId box) const override;
@@ -37,5 +37,5 @@ private:
 
     QWidget* window_;
     std::array<QLineEdit*, kBoxCount> boxes_{};
-    std::array<SystemColour, kBoxCount> backgrounds_{};
+    std::array<SystemColour, kBoxCount> backgrounds_;
 };

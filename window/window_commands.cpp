@@ -14,16 +14,23 @@ constexpr std::array kClearOrder = {
 };
 static_assert(kClearOrder.size() == kBoxCount);
 
-void switchPeriod(CalculatorState& state, CalculatorView& view, bool months)
+// The period box of the unit in use takes input; the other is shaded and
+// takes none.
+void showPeriodUnit(CalculatorView& view, bool months)
 {
     const BoxId chosen = months ? BoxId::txtMonth : BoxId::txtYear;
     const BoxId left = months ? BoxId::txtYear : BoxId::txtMonth;
-    view.setText(left, QString());
     view.setBackColor(left, SystemColour::ScrollBar);
     view.setBackColor(chosen, SystemColour::WindowInterior);
     view.setEnabled(chosen, true);
     view.setEnabled(left, false);
-    view.setFocus(chosen);
+}
+
+void switchPeriod(CalculatorState& state, CalculatorView& view, bool months)
+{
+    view.setText(months ? BoxId::txtYear : BoxId::txtMonth, QString());
+    showPeriodUnit(view, months);
+    view.setFocus(months ? BoxId::txtMonth : BoxId::txtYear);
     state.blnMonthMode = months;
 }
 
@@ -39,6 +46,7 @@ void loadWindow(CalculatorState& state, CalculatorView& view)
 {
     dateClear(view);
     state.blnMonthMode = true;
+    showPeriodUnit(view, state.blnMonthMode);
 }
 
 void clearAll(CalculatorView& view)

@@ -8,7 +8,8 @@ class CalculatorView;
 
 // Empties all eleven boxes and touches nothing else.
 void dateClear(CalculatorView& view);
-// Prepares a new window: empty boxes, period in months.
+// Prepares a new window: empty boxes, the period in months, its box the one
+// that takes input.
 void loadWindow(CalculatorState& state, CalculatorView& view);
 // 全てクリア: empty boxes, the period unit kept, the focus back on the yen principal.
 void clearAll(CalculatorView& view);

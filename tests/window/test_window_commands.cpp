@@ -51,7 +51,14 @@ void TestWindowCommands::dateClearEmptiesEveryBoxAndNothingElse()
 void TestWindowCommands::loadingEmptiesTheBoxesAndChoosesMonths()
 {
     loadWindow(state_, view_);
-    QCOMPARE(view_.log(), kClearAll);
+    // The year box starts shaded and takes no input, as after a switch to months.
+    const QStringList yearShaded = {
+        "setBackColor txtYear ScrollBar",
+        "setBackColor txtMonth WindowInterior",
+        "setEnabled txtMonth true",
+        "setEnabled txtYear false",
+    };
+    QCOMPARE(view_.log(), kClearAll + yearShaded);
     QCOMPARE(state_.blnMonthMode.raw(), std::int16_t{-1});
 }
 
