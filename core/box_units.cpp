@@ -1,7 +1,8 @@
 #include "core/box_units.h"
 
-#include "core/blanks.h"
+#include "core/figure_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -74,7 +75,7 @@ QString numberIn(const QString& text, BoxId box)
                 continue;
             const QStringView digits = withoutBlanks(number.chopped(1));
             // An exponent of its own would make the figure ambiguous.
-            if (digits.contains(u'e', Qt::CaseInsensitive))
+            if (std::ranges::any_of(digits, isExponentMark))
                 return text;
             return digits.toString() + QLatin1String(multiplier.exponent);
         }

@@ -1,6 +1,6 @@
 #include "core/number_conversions.h"
 
-#include "core/blanks.h"
+#include "core/figure_text.h"
 
 #include <QLocale>
 
@@ -104,8 +104,8 @@ std::optional<double> parsePlain(QStringView text, char16_t decimalPoint)
 
 // Full-width forms to ASCII, invisible direction marks and surrounding blanks
 // dropped. Most texts are plain ASCII and pass through without a copy.
-// A Japanese IME in hiragana mode types "-" as the long-vowel mark ー, so a
-// leading one is a minus sign; anywhere else it is no part of a number.
+// A leading ー is a minus sign, as an IME in hiragana mode types "-";
+// anywhere else it is no part of a number.
 QString normalised(const QString& text)
 {
     const QStringView whole(text);
@@ -122,23 +122,10 @@ QString normalised(const QString& text)
     QString out;
     out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'０' && c <= u'９')
-            out += QChar(u'0' + (c - u'０'));
-        else if (c == u'．')
-            out += u'.';
-        else if (c == u'，')
-            out += u','; // grouping or the decimal separator, as the locale reads ','
-        else if (c == u'ー' && i == begin)
-            out += u'-';
-        else if (c == u'－')
-            out += u'-';
-        else if (c == u'＋')
-            out += u'+';
-        else if (c == u'\u061c' || c == u'\u200e' || c == u'\u200f')
+        const QChar c = text[i];
+        if (c == u'\u061c' || c == u'\u200e' || c == u'\u200f')
             continue; // bidi marks some locales write before a sign, and cannot read back
-        else
-            out += QChar(c);
+        out += asciiForm(c, i == begin);
     }
     return out;
 }

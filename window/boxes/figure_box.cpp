@@ -1,7 +1,7 @@
 #include "window/boxes/figure_box.h"
 
+#include "core/figure_text.h"
 #include "window/boxes/line_edit_text.h"
-#include "window/boxes/number_word.h"
 #include "window/control_table.h"
 
 #include <QMouseEvent>
@@ -63,7 +63,7 @@ void FigureBox::mouseDoubleClickEvent(QMouseEvent* event)
     QLineEdit::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton || !hasSelectedText())
         return;
-    const auto [start, end] = numberOver(text(), selectionStart(), selectionEnd());
+    const auto [start, end] = figureOver(text(), selectionStart(), selectionEnd());
     if (start >= 0)
         setSelection(static_cast<int>(start), static_cast<int>(end - start));
 }
