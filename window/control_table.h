@@ -6,6 +6,7 @@
 // languages read too; the window turns them into widgets once.
 
 #include "core/box_id.h"
+#include "window/boxes/box_sizes.h"
 
 #include <QRect>
 #include <QSize>
@@ -73,31 +74,12 @@ struct ControlRow
     std::span<const BoxId> beside;      // labels: the boxes they head or give the unit of
 };
 
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int kTwipsPerPoint = 20;
-
-inline constexpr int kBoxFontPoints = 12; // bold
 inline constexpr int kUiFontPoints = 9;
-// A result too long for its box is drawn smaller, down to this size, at
-// which digits still read well; beyond it the box shows where digits are
-// left out.
-inline constexpr int kResultFloorPoints = 8;
 
 // Far beyond any number, and small enough that a pasted megabyte costs no
 // more than a blink: Qt's own limit of 32767 takes it a tenth of a second a
 // box to insert and lay out, and slows every later key press in that box.
 inline constexpr int kInputMaxLength = 1024;
-
-// Device-independent pixels; Qt's high-DPI scaling takes it from there.
-constexpr int twipsToPixels(int twips)
-{
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-constexpr int pointsToPixels(int points)
-{
-    return twipsToPixels(points * kTwipsPerPoint);
-}
 
 // The widget's objectName: a box's comes from the core's list of box names.
 QString controlName(const ControlRow& control);

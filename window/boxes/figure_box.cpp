@@ -1,8 +1,8 @@
 #include "window/boxes/figure_box.h"
 
 #include "core/figure_text.h"
+#include "window/boxes/box_sizes.h"
 #include "window/boxes/line_edit_text.h"
-#include "window/control_table.h"
 
 #include <QMouseEvent>
 #include <QScopedValueRollback>
