@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 #include "window/calculator_window.h"
 #include "window/control_table.h"
-#include "window/platform_window.h"
-#include "window/qt_translation.h"
+#include "window/platform/platform_window.h"
+#include "window/platform/qt_translation.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "window/boxes/box_accessible.h"
 #include "window/divider_line.h"
-#include "window/option_button.h"
+#include "window/keys/option_button.h"
 #include "window/results_announcement.h"
 
 #include <QAccessibleWidget>

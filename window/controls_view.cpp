@@ -1,6 +1,6 @@
 #include "window/controls_view.h"
 
-#include "window/system_colours.h"
+#include "window/appearance/system_colours.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -14,8 +14,8 @@
 #include "tests/support/message_watcher.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/worked_examples.h"
+#include "window/appearance/system_colours.h"
 #include "window/calculator_window.h"
-#include "window/system_colours.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // Reading what a widget drew: its grabbed pixels, compared by perceived
 // lightness, and where in a box's text area ink is.
 
+#include "window/appearance/colour_measures.h"
 #include "window/boxes/line_edit_text.h"
-#include "window/colour_measures.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
-#include "window/qt_translation.h"
-#include "window/system_colours.h"
+#include "window/appearance/system_colours.h"
+#include "window/platform/qt_translation.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
-#include "window/colour_measures.h"
-#include "window/system_colours.h"
+#include "window/appearance/colour_measures.h"
+#include "window/appearance/system_colours.h"
 
 #include <QApplication>
 #include <QColorSpace>

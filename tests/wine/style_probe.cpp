@@ -3,7 +3,7 @@
 // chooses by the Windows version it is told as it starts, so a test learns
 // from this which style the program it drives was drawn in, rather than
 // taking the prefix's settings on trust.
-#include "window/platform_window.h"
+#include "window/platform/platform_window.h"
 
 #include <QApplication>
 #include <QStyle>

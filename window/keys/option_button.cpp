@@ -1,4 +1,4 @@
-#include "window/option_button.h"
+#include "window/keys/option_button.h"
 
 #include <QKeyEvent>
 #include <QStyle>

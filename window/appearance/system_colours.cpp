@@ -1,7 +1,7 @@
-#include "window/system_colours.h"
+#include "window/appearance/system_colours.h"
 
-#include "window/colour_measures.h"
-#include "window/platform_window.h"
+#include "window/appearance/colour_measures.h"
+#include "window/platform/platform_window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "window/qt_translation.h"
+#include "window/platform/qt_translation.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "window/results_pane.h"
+#include "window/keys/results_pane.h"
 
 #include <QApplication>
 #include <QKeyEvent>

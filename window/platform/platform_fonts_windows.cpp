@@ -1,4 +1,4 @@
-#include "window/platform_fonts.h"
+#include "window/platform/platform_fonts.h"
 
 // A Windows without MS PGothic (no Japanese supplemental fonts) may still have
 // one of the later Japanese families. The system UI font (Yu Gothic UI or

@@ -1,4 +1,4 @@
-#include "window/platform_fonts.h"
+#include "window/platform/platform_fonts.h"
 
 // IPAPGothic is drawn close to MS PGothic's metrics. Labels and buttons take
 // it too, at 9 points: a Linux desktop's UI font may lack Japanese glyphs and

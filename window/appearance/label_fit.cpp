@@ -1,9 +1,9 @@
-#include "window/label_fit.h"
+#include "window/appearance/label_fit.h"
 
+#include "window/appearance/fonts.h"
 #include "window/boxes/line_edit_text.h"
 #include "window/boxes/text_line.h"
 #include "window/control_table.h"
-#include "window/fonts.h"
 
 #include <QLabel>
 #include <QtMath>

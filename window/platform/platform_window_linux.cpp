@@ -1,4 +1,4 @@
-#include "window/platform_window.h"
+#include "window/platform/platform_window.h"
 
 // The window manager draws the frame, and a fixed size already keeps it from
 // offering to resize.

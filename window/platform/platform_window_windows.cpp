@@ -1,4 +1,4 @@
-#include "window/platform_window.h"
+#include "window/platform/platform_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "window/colour_measures.h"
+#include "window/appearance/colour_measures.h"
 
 #include <QColor>
 

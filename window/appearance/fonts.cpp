@@ -1,7 +1,7 @@
-#include "window/fonts.h"
+#include "window/appearance/fonts.h"
 
 #include "window/control_table.h"
-#include "window/platform_fonts.h"
+#include "window/platform/platform_fonts.h"
 
 #include <QFontDatabase>
 
