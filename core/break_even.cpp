@@ -3,14 +3,13 @@
 #include "core/box_units.h"
 #include "core/calculator_state.h"
 #include "core/calculator_view.h"
+#include "core/messages.h"
 #include "core/number_conversions.h"
+#include "core/qt_text.h"
 
 #include <cstdint>
 
 namespace {
-
-constexpr auto kTitle = u"入力エラー";
-constexpr auto kNotANumber = u"数字以外は入力できません。入力を確認してください";
 
 // Interest is what is left after the 20 % tax.
 constexpr double kAfterTax = 0.8;
@@ -23,9 +22,9 @@ float singleIn(const CalculatorView& view, BoxId box)
     return toSingle(numberIn(view.getText(box), box));
 }
 
-void prompt(CalculatorView& view, const char16_t* message)
+void prompt(CalculatorView& view, std::u16string_view message)
 {
-    view.showMessage(QString::fromUtf16(message), QString::fromUtf16(kTitle));
+    view.showMessage(toQString(message), toQString(kMessageTitle));
 }
 
 // The foreign principal, rounded to two decimals by way of its text so that
@@ -91,14 +90,14 @@ void keisan2(CalculatorState& state, CalculatorView& view)
 bool calculateSteps(CalculatorState& state, CalculatorView& view)
 {
     if (view.getText(BoxId::txtEn).isEmpty()) {
-        prompt(view, u"円建て元本の値を入力してください");
+        prompt(view, kEnterYen);
         view.setFocus(BoxId::txtEn);
         return false;
     }
     state.sngEn = singleIn(view, BoxId::txtEn);
 
     if (view.getText(BoxId::txtTTS).isEmpty()) {
-        prompt(view, u"TTSの値を入力してください");
+        prompt(view, kEnterTts);
         view.setFocus(BoxId::txtTTS);
         return false;
     }
@@ -107,7 +106,7 @@ bool calculateSteps(CalculatorState& state, CalculatorView& view)
     computePrincipal(state, view);
 
     if (view.getText(BoxId::txtRiritsu).isEmpty()) {
-        prompt(view, u"利率を入力してください");
+        prompt(view, kEnterRate);
         view.setFocus(BoxId::txtRiritsu);
         return false;
     }
@@ -115,7 +114,7 @@ bool calculateSteps(CalculatorState& state, CalculatorView& view)
     const bool months = state.blnMonthMode;
     const BoxId periodBox = months ? BoxId::txtMonth : BoxId::txtYear;
     if (view.getText(periodBox).isEmpty()) {
-        prompt(view, months ? u"月数を入力してください" : u"年数を入力してください");
+        prompt(view, months ? kEnterMonths : kEnterYears);
         return false;
     }
     if (months)

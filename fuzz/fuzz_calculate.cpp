@@ -13,6 +13,7 @@
 #include "core/number_conversions.h"
 #include "fuzz/fuzz_support.h"
 #include "tests/support/recording_view.h"
+#include "tests/support/shown_message.h"
 
 #include <QLocale>
 #include <QString>
@@ -35,22 +36,17 @@ namespace {
 constexpr std::array kWriteOrder = {BoxId::txtGan,    BoxId::txtGan,   BoxId::txtRisoku,
                                     BoxId::txtMotori, BoxId::txtBunki, BoxId::txtTTM};
 
-const QString kTitle = QStringLiteral("入力エラー");
-const QString kNotANumber = QStringLiteral("数字以外は入力できません。入力を確認してください");
-
 struct Prompt
 {
-    const char16_t* text;
+    std::u16string_view text;
     BoxId box;        // the box whose emptiness it reports
     bool movesFocus;  // into that box
     int writesBefore; // how many result writes precede it
 };
 constexpr std::array kPrompts = {
-    Prompt{u"円建て元本の値を入力してください", BoxId::txtEn, true, 0},
-    Prompt{u"TTSの値を入力してください", BoxId::txtTTS, true, 0},
-    Prompt{u"利率を入力してください", BoxId::txtRiritsu, true, 1},
-    Prompt{u"月数を入力してください", BoxId::txtMonth, false, 1},
-    Prompt{u"年数を入力してください", BoxId::txtYear, false, 1},
+    Prompt{kEnterYen, BoxId::txtEn, true, 0},       Prompt{kEnterTts, BoxId::txtTTS, true, 0},
+    Prompt{kEnterRate, BoxId::txtRiritsu, true, 1}, Prompt{kEnterMonths, BoxId::txtMonth, false, 1},
+    Prompt{kEnterYears, BoxId::txtYear, false, 1},
 };
 
 struct Input
@@ -226,9 +222,8 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
                 "keisan1 and keisan3 write the principal the command wrote", describe);
 
     // Which message, if any, and what it implies.
-    const QString failure = kTitle + QStringLiteral(": ") + kNotANumber;
-    require(in.text(BoxId::txtEn).isEmpty() ==
-                (message == kTitle + QStringLiteral(": ") + QString::fromUtf16(kPrompts[0].text)),
+    const QString failure = shownMessage(kNotANumber);
+    require(in.text(BoxId::txtEn).isEmpty() == (message == shownMessage(kPrompts[0].text)),
             "an empty principal is always the first thing reported", describe);
     if (!message) {
         require(writes.size() >= 5, "a calculation without a message shows every result", describe);
@@ -240,7 +235,7 @@ void checkLog(const Input& in, const CalculatorState& state, const RecordingView
         require(!focus, "the general message leaves the focus alone", describe);
     } else {
         const auto prompt = std::find_if(kPrompts.begin(), kPrompts.end(), [&](const Prompt& p) {
-            return *message == kTitle + QStringLiteral(": ") + QString::fromUtf16(p.text);
+            return *message == shownMessage(p.text);
         });
         require(prompt != kPrompts.end(), "every message is one of the six", describe);
         require(in.text(prompt->box).isEmpty(), "a prompt names an empty box", describe);

@@ -3,6 +3,7 @@
 // the layout of the pasted text, the paint and the message box alike.
 
 #include "tests/support/message_watcher.h"
+#include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 
@@ -17,8 +18,7 @@
 namespace {
 
 constexpr qsizetype kMegabyte = 1024 * 1024;
-const QString kGeneralMessage =
-    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+const QString kGeneralMessage = shownMessage(kNotANumber);
 
 // What a careless copy from a spreadsheet brings: rows of figures with
 // units, tabs and line breaks, exactly a megabyte in UTF-8.

@@ -1,3 +1,5 @@
+// The title and every prompt are written out here on purpose, apart from
+// core/messages.h: this is the one check of the texts the command shows.
 #include "core/box_id.h"
 #include "core/break_even.h"
 #include "core/calculator_state.h"

@@ -5,6 +5,7 @@
 // too, built privately with localedef, to show that this changes nothing.
 
 #include "tests/support/worked_examples.h"
+#include "tests/support/shown_message.h"
 
 #include <QDir>
 #include <QProcess>
@@ -34,8 +35,7 @@ QStringList yearsResults(const QString& point)
     return withDecimalPoint(workedExample(Unit::Years).results, point);
 }
 
-const QString kNotANumber =
-    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+const QString kGeneralMessage = shownMessage(kNotANumber);
 
 // Only what each row sets, so that neither the caller's locale nor LANGUAGE
 // (which can name a different locale) leaks in. The platform is the one this
@@ -120,7 +120,7 @@ void TestLocales::startsAndCalculates_data()
         << "de_DE.UTF-8"
         << "de_DE.UTF-8"
         << "" << false << "de_DE"
-        << "," << yearsInputs(".") << unchanged << QStringList{kNotANumber};
+        << "," << yearsInputs(".") << unchanged << QStringList{kGeneralMessage};
     QTest::newRow("xx_YY.UTF-8, which no machine has, falls back to C")
         << "xx_YY.UTF-8"
         << "xx_YY.UTF-8"

@@ -5,6 +5,7 @@
 
 #include "tests/support/enter.h"
 #include "tests/support/message_watcher.h"
+#include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "window/calculator_window.h"
 
@@ -72,7 +73,7 @@ bool Session::prompt()
     click("Command1");
     click("cndSum");
     const QStringList said = messages_.takeMessages();
-    const QStringList expected = {QStringLiteral("入力エラー: 円建て元本の値を入力してください")};
+    const QStringList expected = {shownMessage(kEnterYen)};
     if (said != expected) {
         fail(QStringLiteral("計算 on empty boxes said: ") + said.join(u" | "));
         return false;

@@ -2,6 +2,7 @@
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
 #include "window/results_announcement.h"
+#include "tests/support/shown_message.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -346,8 +347,7 @@ void TestAccessibility::aFinishedCalculationIsAnnounced()
     inputs.first().clear();
     ui_.enter(inputs, Unit::Months);
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(),
-             QStringList{"入力エラー: 円建て元本の値を入力してください"});
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{shownMessage(kEnterYen)});
     QCOMPARE(counter.shown, 1);
 #else
     // Nothing stands in the window for the announcement.

@@ -2,6 +2,7 @@
 #include "tests/window/window_fixture.h"
 #include "window/appearance/system_colours.h"
 #include "window/platform/qt_translation.h"
+#include "tests/support/shown_message.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,8 +16,7 @@
 
 namespace {
 
-const QString kNotANumber =
-    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+const QString kGeneralMessage = shownMessage(kNotANumber);
 
 // Something the user does to the period options.
 struct OptionAction
@@ -164,17 +164,17 @@ void TestCalculatorWindow::promptsNameWhatIsMissing_data()
 
     // clang-format off
     QTest::newRow("no yen principal") << Unit::Months << QStringList{"", "110", "1", "12"}
-        << "入力エラー: 円建て元本の値を入力してください" << "txtEn";
+        << shownMessage(kEnterYen) << "txtEn";
     QTest::newRow("no TTS") << Unit::Months << QStringList{"1000000", "", "1", "12"}
-        << "入力エラー: TTSの値を入力してください" << "txtTTS";
+        << shownMessage(kEnterTts) << "txtTTS";
     QTest::newRow("no rate") << Unit::Months << QStringList{"1000000", "110", "", "12"}
-        << "入力エラー: 利率を入力してください" << "txtRiritsu";
+        << shownMessage(kEnterRate) << "txtRiritsu";
     QTest::newRow("no months: the focus stays on 計算") << Unit::Months << QStringList{"1000000", "110", "1", ""}
-        << "入力エラー: 月数を入力してください" << "cndSum";
+        << shownMessage(kEnterMonths) << "cndSum";
     QTest::newRow("no years: the focus stays on 計算") << Unit::Years << QStringList{"1000000", "110", "1", ""}
-        << "入力エラー: 年数を入力してください" << "cndSum";
+        << shownMessage(kEnterYears) << "cndSum";
     QTest::newRow("not a number: the focus stays on 計算") << Unit::Months << QStringList{"1000000", "110", "x", "12"}
-        << kNotANumber << "cndSum";
+        << kGeneralMessage << "cndSum";
     // clang-format on
 }
 
@@ -402,7 +402,7 @@ void TestCalculatorWindow::outputBoxesRefuseTypingButAllowCopying()
     const WorkedExample& example = workedExample(Unit::Months);
     ui_.enter(example.inputs.mid(0, 2), example.unit);
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(), QStringList{"入力エラー: 利率を入力してください"});
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{shownMessage(kEnterRate)});
 
     const QString shown = example.results[0];
     QLineEdit* principal = ui_.box(BoxId::txtGan);
@@ -595,7 +595,7 @@ void TestCalculatorWindow::aPastedMegabyteIsCutAndRefused()
         QCOMPARE(edit->text(), megabyte.left(1024));
     }
     ui_.click("cndSum");
-    QCOMPARE(ui_.messages->takeMessages(), QStringList{kNotANumber});
+    QCOMPARE(ui_.messages->takeMessages(), QStringList{kGeneralMessage});
     QCOMPARE(resultTexts(), QStringList(kResultBoxes.size(), QString()));
 }
 

@@ -2,6 +2,7 @@
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
 #include "window/boxes/output_box.h"
+#include "tests/support/shown_message.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -73,8 +74,7 @@ std::pair<int, int> highlightedColumns(QLineEdit* box)
 const QStringList kHugeInputs = {"1e38", "0.5", "1", "12", "1"};
 // A principal of thirteen digits, and a total of sixteen characters.
 const QStringList kThirteenDigits = {"9999999999", "0.01", "1", "12", "1"};
-const QString kNotANumber =
-    QStringLiteral("入力エラー: 数字以外は入力できません。入力を確認してください");
+const QString kGeneralMessage = shownMessage(kNotANumber);
 
 // The width the line edit's own layout gives the text.
 int laidOutWidth(const QFont& font, const QString& text)
@@ -650,7 +650,7 @@ void TestOutputBox::whatFollowsALongResultShowsAsEver_data()
         << example.inputs << QStringList{} << example.results;
     // The boxes are emptied before the principal is read, and it is refused.
     QTest::newRow("a refused principal: empty boxes, without tooltip or ellipsis")
-        << QStringList{"abc", "0.5", "1", "12", "1"} << QStringList{kNotANumber}
+        << QStringList{"abc", "0.5", "1", "12", "1"} << QStringList{kGeneralMessage}
         << QStringList(kResultBoxes.size(), QString());
 }
 
