@@ -6,7 +6,7 @@
 find_program(ZELMORAN_ICOTOOL icotool REQUIRED)
 set(icon_images)
 set(icon_depends)
-foreach(size IN ITEMS 16 24 32 48 64 128 256)
+foreach(size IN LISTS ZELMORAN_ICON_SIZES)
     set(image ${PROJECT_SOURCE_DIR}/data/icons/zelmoran-${size}.png)
     list(APPEND icon_depends ${image})
     # Windows Vista and later read the largest size as PNG.

@@ -4,8 +4,8 @@
 // library has no data for the locale; some rows give the C library its data
 // too, built privately with localedef, to show that this changes nothing.
 
-#include "tests/support/worked_examples.h"
 #include "tests/support/shown_message.h"
+#include "tests/support/worked_examples.h"
 
 #include <QDir>
 #include <QProcess>

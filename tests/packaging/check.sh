@@ -149,8 +149,8 @@ icons) # PREFIX: every PNG is as large as its folder says
     [ "$found" -gt 0 ] || fail "no PNG icons under $1/share/icons/hicolor"
     ;;
 
-desktop-entry) # PREFIX APP_ID: what the validator cannot know
-    prefix=$1 app_id=$2
+desktop-entry) # PREFIX APP_ID "SIZE...": what the validator cannot know
+    prefix=$1 app_id=$2 icon_sizes=$3
     entry=$prefix/share/applications/$app_id.desktop
     [ -f "$entry" ] || fail "$entry is missing"
     lookup() { desktop_value "$entry" "$1"; }
@@ -166,9 +166,9 @@ Comment|time deposit
 Comment[ja]|損益分岐
 EOF_ROWS
     [ -x "$prefix/bin/$(lookup Exec)" ] || fail "Exec names no installed program"
-    for size in 16x16 32x32 48x48; do
-        [ -f "$prefix/share/icons/hicolor/$size/apps/$app_id.png" ] ||
-            fail "Icon has no $size picture"
+    for size in $icon_sizes; do
+        [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$app_id.png" ] ||
+            fail "Icon has no ${size}x$size picture"
     done
     [ -f "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" ] ||
         fail "Icon has no scalable picture"

@@ -1,8 +1,8 @@
+#include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
 #include "window/results_announcement.h"
-#include "tests/support/shown_message.h"
 
 #include <QAccessible>
 #include <QApplication>

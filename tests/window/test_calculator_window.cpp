@@ -1,8 +1,8 @@
+#include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
 #include "window/appearance/system_colours.h"
 #include "window/platform/qt_translation.h"
-#include "tests/support/shown_message.h"
 
 #include <QAccessible>
 #include <QApplication>

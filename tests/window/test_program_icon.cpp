@@ -21,7 +21,7 @@ private:
 void TestProgramIcon::theIconShowsTheDrawing_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {ZELMORAN_ICON_SIZES})
         QTest::newRow(qPrintable(QStringLiteral("%1 x %1").arg(size))) << size;
 }
 
