@@ -97,6 +97,9 @@ private slots:
     void everyLabelStandsBesideWhatItBelongsTo();
     void everyBoxHasOneHeadingAndOneUnit_data();
     void everyBoxHasOneHeadingAndOneUnit();
+    void everyBoxIsNamedByItsLabels_data() { everyBoxHasOneHeadingAndOneUnit_data(); }
+    void everyBoxIsNamedByItsLabels();
+    void everyOptionIsNamedByTheUnitItChooses();
     void everyInputTakesTheUnitItsLabelShows();
 };
 
@@ -146,6 +149,42 @@ void TestControlTable::everyBoxHasOneHeadingAndOneUnit()
     };
     QCOMPARE(count(LabelRole::Heading), 1);
     QCOMPARE(count(LabelRole::Unit), 1);
+}
+
+// What a screen reader calls a box is what a sighted saver reads over it:
+// its heading, and where one heading stands over two boxes, the unit that
+// tells them apart.
+void TestControlTable::everyBoxIsNamedByItsLabels()
+{
+    QFETCH(BoxId, box);
+    const auto labelOf = [box](LabelRole role) -> const ControlRow& {
+        return *std::ranges::find_if(controlTable(), [box, role](const ControlRow& row) {
+            return row.role == role && std::ranges::count(row.beside, box) == 1;
+        });
+    };
+    const ControlRow& heading = labelOf(LabelRole::Heading);
+    QString expected = toQString(heading.caption);
+    if (heading.beside.size() > 1)
+        expected += u' ' + toQString(labelOf(LabelRole::Unit).caption);
+    QCOMPARE(toQString(rowOf(box).accessibleName), expected);
+}
+
+// The period options are heard as the unit of the box each puts in use.
+void TestControlTable::everyOptionIsNamedByTheUnitItChooses()
+{
+    int options = 0;
+    for (const ControlRow& option : controlTable()) {
+        if (option.kind != ControlKind::OptionButton)
+            continue;
+        ++options;
+        QVERIFY(option.command == Command::Months || option.command == Command::Years);
+        const BoxId chosen = option.command == Command::Months ? BoxId::txtMonth : BoxId::txtYear;
+        const auto unit = std::ranges::find_if(controlTable(), [chosen](const ControlRow& row) {
+            return row.role == LabelRole::Unit && std::ranges::count(row.beside, chosen) == 1;
+        });
+        QCOMPARE(toQString(option.accessibleName), toQString(unit->caption));
+    }
+    QCOMPARE(options, 2);
 }
 
 // A figure copied with the unit the saver sees beside the box reads in it.
