@@ -777,13 +777,13 @@ void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox_data()
     QTest::addColumn<BoxId>("box");
     QTest::addColumn<QString>("typed"); // empty: the worked example's result
     QTest::addColumn<int>("fromEnd");   // where the double click lands
-    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("taken"); // empty: that result, whole
 
     QTest::newRow("the foreign principal, near its end")
-        << BoxId::txtGan << QString() << 1 << "9090.91";
+        << BoxId::txtGan << QString() << 1 << QString();
     QTest::newRow("the foreign principal, near its start")
-        << BoxId::txtGan << QString() << 6 << "9090.91";
-    QTest::newRow("the total, on its decimals") << BoxId::txtMotori << QString() << 1 << "9163.64";
+        << BoxId::txtGan << QString() << 6 << QString();
+    QTest::newRow("the total, on its decimals") << BoxId::txtMotori << QString() << 1 << QString();
     QTest::newRow("a grouped yen principal typed in")
         << BoxId::txtEn << "1,000,000" << 2 << "1,000,000";
     QTest::newRow("a rate with its percent sign, on the decimals")
@@ -802,10 +802,13 @@ void TestOutputBox::aDoubleClickTakesTheFigureWholeInEveryBox()
     QFETCH(int, fromEnd);
     QFETCH(QString, taken);
 
-    if (typed.isEmpty())
-        calculate(workedExample(Unit::Months).inputs);
-    else
+    if (typed.isEmpty()) {
+        const WorkedExample& example = workedExample(Unit::Months);
+        calculate(example.inputs);
+        taken = example.results[std::ranges::find(kResultBoxes, box) - kResultBoxes.begin()];
+    } else {
         ui_.typeInto(box, typed);
+    }
     QLineEdit* edit = ui_.box(box);
     edit->repaint();
     QTest::mouseDClick(edit, Qt::LeftButton, {},
