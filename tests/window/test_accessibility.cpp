@@ -2,6 +2,7 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"
+#include "window/control_table.h"
 #include "window/results_announcement.h"
 
 #include <QAccessible>
@@ -298,7 +299,7 @@ void TestAccessibility::theWindowIsAWindow()
 {
     QAccessibleInterface* window = accessible(ui_.window.get());
     QCOMPARE(window->role(), QAccessible::Window);
-    QCOMPARE(window->text(QAccessible::Name), "Zelmoran");
+    QCOMPARE(window->text(QAccessible::Name), programTitle());
 }
 
 // What a screen reader says after 計算, written out as a saver hears it.

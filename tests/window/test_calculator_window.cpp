@@ -2,6 +2,7 @@
 #include "tests/support/worked_examples.h"
 #include "tests/window/window_fixture.h"
 #include "window/appearance/system_colours.h"
+#include "window/control_table.h"
 #include "window/platform/qt_translation.h"
 
 #include <QAccessible>
@@ -132,7 +133,7 @@ void TestCalculatorWindow::startsEmptyInMonthMode()
     verifyUnitAgrees(true);
     QCOMPARE(ui_.window->state().blnMonthMode.raw(), std::int16_t{-1});
     QCOMPARE(ui_.focusName(), "txtEn");
-    QCOMPARE(ui_.window->windowTitle(), "Zelmoran");
+    QCOMPARE(ui_.window->windowTitle(), programTitle());
     QCOMPARE(ui_.window->size(), QSize(325, 314));
     QVERIFY(!ui_.window->windowIcon().isNull());
 }
