@@ -28,6 +28,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -259,18 +260,12 @@ void CalculatorWindow::followDesktop()
 
 bool CalculatorWindow::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::PaletteChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-        if (!ownChange_)
-            followDesktop();
-        break;
-    default:
-        break;
-    }
+    // What the desktop sends as its scheme, its fonts or its style change.
+    static constexpr std::array desktopChanges = {
+        QEvent::ApplicationPaletteChange, QEvent::PaletteChange, QEvent::ApplicationFontChange,
+        QEvent::FontChange, QEvent::StyleChange};
+    if (!ownChange_ && std::ranges::find(desktopChanges, event->type()) != desktopChanges.end())
+        followDesktop();
     return QWidget::event(event);
 }
 

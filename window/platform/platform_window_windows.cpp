@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <array>
+#include <cstddef>
 #include <windows.h>
 
 // A dialog frame: no sizing border, and neither サイズ変更 nor 最大化 in the
@@ -39,18 +41,9 @@ void choosePlatformStyle()
 // the unit tests, the palette is all there is.
 namespace {
 
-int systemColourIndex(SystemColour colour)
-{
-    switch (colour) {
-    case SystemColour::ScrollBar:
-        return COLOR_SCROLLBAR;
-    case SystemColour::Menu:
-        return COLOR_MENU;
-    case SystemColour::WindowInterior:
-        return COLOR_WINDOW;
-    }
-    return COLOR_WINDOW;
-}
+// In the order of SystemColour.
+constexpr std::array kSystemColourIndex = {COLOR_SCROLLBAR, COLOR_MENU, COLOR_WINDOW};
+static_assert(std::size_t(SystemColour::WindowInterior) + 1 == kSystemColourIndex.size());
 
 } // namespace
 
@@ -58,6 +51,6 @@ std::optional<QColor> platformSystemColour(SystemColour colour)
 {
     if (QGuiApplication::platformName() != QLatin1StringView("windows"))
         return std::nullopt;
-    const COLORREF rgb = GetSysColor(systemColourIndex(colour));
+    const COLORREF rgb = GetSysColor(kSystemColourIndex[std::size_t(colour)]);
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
