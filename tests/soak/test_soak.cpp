@@ -149,6 +149,9 @@ private:
     QAbstractButton* button(const char* name) const;
     QLineEdit* focusedBox() const;
     QWidget* anyControl();
+    // The left button up to `left` percent of the time, the right one up to
+    // `right`, else the middle one.
+    Qt::MouseButton anyMouseButton(int left, int right);
 
     // What the window should show, kept up to date by the hooks on its buttons.
     void watchCommands();
@@ -497,12 +500,15 @@ QString TestSoak::pressEditingKey()
     return QLatin1String(chosen.name) + closePopups();
 }
 
-QString TestSoak::clickSomewhere()
+Qt::MouseButton TestSoak::anyMouseButton(int left, int right)
 {
     const int roll = uniform(random_, 1, 100);
-    const Qt::MouseButton mouseButton = roll <= 55   ? Qt::LeftButton
-                                        : roll <= 85 ? Qt::RightButton
-                                                     : Qt::MiddleButton;
+    return roll <= left ? Qt::LeftButton : roll <= right ? Qt::RightButton : Qt::MiddleButton;
+}
+
+QString TestSoak::clickSomewhere()
+{
+    const Qt::MouseButton mouseButton = anyMouseButton(55, 85);
     QWidget* hit = nullptr;
     QPoint at;
     do {
@@ -547,10 +553,7 @@ QString TestSoak::doubleClickControl()
 // for a real pointer.
 QString TestSoak::dragAcross()
 {
-    const int roll = uniform(random_, 1, 100);
-    const Qt::MouseButton mouseButton = roll <= 60   ? Qt::LeftButton
-                                        : roll <= 85 ? Qt::RightButton
-                                                     : Qt::MiddleButton;
+    const Qt::MouseButton mouseButton = anyMouseButton(60, 85);
     QWidget* from = nullptr;
     QPoint start;
     QPoint end;
