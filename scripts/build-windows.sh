@@ -13,8 +13,7 @@ keep=$(windows_keep_option "$@")
 run_on_windows_release ./scripts/build-windows.sh "$keep" --bring 'build/windows/zelmoran-*-win64*'
 scripts/install-deps.sh windows
 
-jobs=$(nproc)
-[ "$jobs" -le 8 ] || jobs=8
+jobs=$(windows_jobs)
 
 # The host Qt provides moc, rcc and uic for the cross build, so the target Qt
 # must be the very same version: take the source of the installed package.

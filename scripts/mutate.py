@@ -17,6 +17,7 @@ import json
 import re
 import subprocess
 import sys
+import tempfile
 import time
 from pathlib import Path
 
@@ -93,9 +94,9 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
-def targets_of(preset, label):
-    listed = json.loads(run(["ctest", "--preset", preset, "-L", label, "--show-only=json-v1"],
-                            cwd=ROOT).stdout)
+def targets_of(preset, label, junit):
+    listed = json.loads(run(["ctest", "--preset", preset, *junit, "-L", label,
+                             "--show-only=json-v1"], cwd=ROOT).stdout)
     return sorted({Path(t["command"][0]).name for t in listed["tests"] if "command" in t})
 
 
@@ -109,6 +110,10 @@ def main():
     args = parser.parse_args()
     first, last = map(int, args.lines.split("-")) if args.lines else (1, 10**9)
 
+    # A mutant's results are no test run's: they stay out of the preset's
+    # results file, which CTest would write even for --show-only.
+    scratch = tempfile.TemporaryDirectory()
+    junit = ["--output-junit", str(Path(scratch.name) / "results.xml")]
     counts = {"killed": 0, "survived": 0, "does not build": 0}
     survivors = []
     for name in args.files:
@@ -121,7 +126,7 @@ def main():
             for n, _, what in faults:
                 print(f"{name}:{n + 1}: {what}")
             continue
-        targets = targets_of(args.preset, label)
+        targets = targets_of(args.preset, label, junit)
         jobs = ["-j", str(args.jobs)] if args.jobs else []
         started = time.monotonic()
         try:
@@ -130,8 +135,8 @@ def main():
                 if run(["cmake", "--build", "--preset", args.preset, *jobs, "--target", *targets],
                        cwd=ROOT).returncode:
                     outcome = "does not build"
-                elif run(["ctest", "--preset", args.preset, *jobs, "-L", label, "--timeout", "20",
-                          "--stop-on-failure"], cwd=ROOT).returncode:
+                elif run(["ctest", "--preset", args.preset, *jobs, *junit, "-L", label,
+                          "--timeout", "20", "--stop-on-failure"], cwd=ROOT).returncode:
                     outcome = "killed"
                 else:
                     outcome = "survived"

@@ -16,16 +16,15 @@ run_on_windows_release ./scripts/test-windows.sh "$keep" --bring 'build/windows/
 scripts/install-deps.sh windows-test
 scripts/build-windows.sh
 
-jobs=$(nproc)
-[ "$jobs" -le 8 ] || jobs=8
+jobs=$(windows_jobs)
 echo "== the unit tests for Windows"
 cmake --build --preset windows --parallel "$jobs"
 
 # A fresh wine prefix on a private Xvfb, shared by all the tests, and gone
-# with its server after them.
-results=$PWD/build/test-results
-mkdir -p "$results"
+# with its server after them. The test preset writes the results where the
+# skip check reads them; an earlier run's file goes first.
+rm -f build/test-results/windows.xml
 python3 -B tests/support/winesession.py run \
     --prefix build/windows/wine --logs build/windows/wine-session -- \
-    ctest --preset windows --output-junit "$results/windows.xml"
-scripts/no-skipped-tests.py "$results/windows.xml"
+    ctest --preset windows
+scripts/no-skipped-tests.py build/test-results/windows.xml

@@ -20,12 +20,12 @@ for preset in "${presets[@]}"; do
 done
 scripts/install-deps.sh test
 
-results=$PWD/build/test-results
-mkdir -p "$results"
 for preset in "${presets[@]}"; do
     echo "== $preset"
-    cmake --preset "$preset"
-    cmake --build --preset "$preset"
-    ctest --preset "$preset" --output-junit "$results/$preset.xml"
-    scripts/no-skipped-tests.py "$results/$preset.xml"
+    # Configure, build and test as the workflow preset says; its test preset
+    # writes the results where the skip check reads them, and an earlier
+    # run's file goes first so that the check never reads that one.
+    rm -f "build/test-results/$preset.xml"
+    cmake --workflow --preset "$preset"
+    scripts/no-skipped-tests.py "build/test-results/$preset.xml"
 done

@@ -31,3 +31,15 @@ windows_keep_option() {
     *) echo "usage: $0 [--keep DIR]" >&2; exit 2 ;;
     esac
 }
+
+# windows_jobs: how many jobs the Windows builds run, the static Qt's and the
+# program's: the cap the test presets give CTest (CMakePresets.json), or one
+# a core on a machine with fewer cores.
+windows_jobs() {
+    local cap cores
+    cap=$(python3 -c 'import json, sys
+presets = {preset["name"]: preset for preset in json.load(sys.stdin)["testPresets"]}
+print(presets["default"]["execution"]["jobs"])' <CMakePresets.json) || return
+    cores=$(nproc)
+    echo $((cores < cap ? cores : cap))
+}
