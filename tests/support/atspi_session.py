@@ -7,12 +7,11 @@ A test script starts itself again inside a private D-Bus session
 
 import argparse
 import os
-import signal
 import subprocess
 import sys
 from pathlib import Path
 
-from xsession import SKIP, RuntimeFolder, missing_tools, stop, wait_until
+from xsession import SKIP, RuntimeFolder, missing_tools, name_has_owner, stop, wait_until
 
 
 class Session:
@@ -98,12 +97,7 @@ class Session:
 
     def __exit__(self, *exc):
         self.stop_app()
-        if self.launcher is not None:
-            try:
-                os.killpg(self.launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            stop(self.launcher)
+        stop(self.launcher, group=True)
         if self._own_runtime and self.runtime:
             self._own_runtime.__exit__()
 
@@ -211,12 +205,9 @@ def run_in_private_session(script, bus_launcher, *tools):
 def accessibility_bus_address():
     from gi.repository import Gio, GLib
 
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 5000, None)
-    if not owned.unpack()[0]:
+    if not name_has_owner("org.a11y.Bus"):
         return None
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
                           GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 5000, None)
     return reply.unpack()[0]

@@ -13,7 +13,7 @@ import signal
 import subprocess
 from pathlib import Path
 
-from xsession import start_daemon, stop, wait_until
+from xsession import processes, start_daemon, stop, wait_until
 
 # Orca's settings: the desktop layout, whose flat review is on the keypad;
 # no echo of typed keys, characters or words, so that what is heard is what
@@ -128,9 +128,8 @@ class WindowManager:
 
 def other_orcas():
     """Orca refuses to start while another of the same user runs."""
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                           capture_output=True, text=True).stdout
-    return found.split()
+    return [process.pid for process in processes()
+            if process.uid == os.getuid() and process.name == "orca" and process.state != "Z"]
 
 
 class Orca:
@@ -174,21 +173,11 @@ class Orca:
         """Orca handles TERM only when its main loop next runs: the signal
         goes first, then() gives it something to wake up for. An Orca that
         does not end is made to write where it is stuck into its log."""
-        if self.process is None or self.process.poll() is not None:
-            return
-        self.process.send_signal(signal.SIGTERM)
-        then()
-        for ending in (signal.SIGABRT, signal.SIGKILL):
-            try:
-                self.process.wait(10)
-                return
-            except subprocess.TimeoutExpired:
-                print(f"Orca did not end; sent it {ending.name}, see {self.log}")
-                self.process.send_signal(ending)
-        self.process.wait()
+        stop(self.process, timeout=10, harder=(signal.SIGABRT, signal.SIGKILL), then=then,
+             told=lambda ending: print(f"Orca did not end; sent it {ending.name}, see {self.log}"))
 
     def __exit__(self, *exc):
-        self.stop(lambda: None)
+        self.stop(None)
 
 
 def fresh_home(scratch):

@@ -10,6 +10,7 @@ it and exits with the command's status.
 """
 
 import argparse
+import glob
 import os
 import re
 import select
@@ -20,6 +21,7 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+from typing import NamedTuple
 
 # A test that cannot run here reports itself as skipped to CTest.
 SKIP = 77
@@ -116,15 +118,106 @@ class RuntimeFolder:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def stop(process, timeout=5.0):
-    if process is None or process.poll() is not None:
+def stop(process, timeout=5.0, group=False, harder=(signal.SIGKILL,), then=None, told=None):
+    """Ends a process this test started: TERM, then each of `harder` in turn
+    while it has not ended `timeout` seconds after the signal before. With
+    `group`, a process started in a session of its own is ended with its
+    whole group, the daemons it started included, which may outlive it.
+    then(), called after the TERM, gives a process that handles the signal
+    only in its main loop something to wake up for; told(signal) hears of
+    each harder signal before it is sent."""
+    if process is None:
         return
-    process.terminate()
+
+    def send(ending):
+        try:
+            if group:
+                os.killpg(process.pid, ending)
+            else:
+                process.send_signal(ending)
+        except ProcessLookupError:
+            pass
+
+    if process.poll() is not None:
+        if group:
+            send(signal.SIGTERM)
+        return
+    _end(send, lambda: process.poll() is None, f"{Path(process.args[0]).name} to end",
+         timeout, (signal.SIGTERM, *harder), then, told)
+
+
+def end_processes(find, what, timeout=10.0):
+    """Ends the processes whose ids find() gives, which need not be this
+    process's children (a daemon that detached from the test): TERM, then
+    KILL to those that are still running after `timeout`."""
+    def send(ending):
+        for pid in find():
+            try:
+                os.kill(pid, ending)
+            except ProcessLookupError:
+                pass
+
+    _end(send, find, what, timeout, (signal.SIGTERM, signal.SIGKILL))
+
+
+def _end(send, running, what, timeout, endings, then=None, told=None):
+    for number, ending in enumerate(endings):
+        if number and told:
+            told(ending)
+        send(ending)
+        if not number and then:
+            then()
+        try:
+            wait_until(what, lambda: not running(), timeout=timeout, interval=0.02)
+            return
+        except TimeoutError:
+            if number == len(endings) - 1:
+                raise
+
+
+class RunningProcess(NamedTuple):
+    pid: int
+    # The real user id.
+    uid: int
+    # As the kernel names it: the program's file name, at most 15 bytes.
+    name: str
+    # "Z" for one that has ended and is not yet reaped.
+    state: str
+
+
+def processes():
+    """Every process on the machine, from /proc."""
+    found = []
+    for status in glob.glob("/proc/[0-9]*/status"):
+        try:
+            text = Path(status).read_text()
+        except OSError:
+            continue  # gone
+        fields = dict(line.split(":", 1) for line in text.splitlines() if ":" in line)
+        found.append(RunningProcess(int(Path(status).parent.name), int(fields["Uid"].split()[0]),
+                                    fields["Name"].strip(), fields["State"].split()[0]))
+    return found
+
+
+def environment_of(pid):
+    """A process's environment as it was started, each entry as bytes; None
+    where it is gone or not ours to read."""
     try:
-        process.wait(timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+        return Path(f"/proc/{pid}/environ").read_bytes().split(b"\0")
+    except OSError:
+        return None
+
+
+def name_has_owner(name):
+    """Whether a name has its owner on the session bus, asked without
+    starting the service that would own it."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                          Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
 
 
 def start_daemon(what, command, ready, log, **popen):
