@@ -19,7 +19,6 @@ waited long enough; nothing sleeps for a fixed time.
 import os
 import re
 import signal
-import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
@@ -28,9 +27,10 @@ from pathlib import Path
 import worked_examples
 from atspi_session import Session, announced_results, argument_parser, state_names, text_of
 from control_table import ControlTable
-from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
+from orca_session import Orca, SpeechRecorder, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
-from xsession import SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, wait_until
+from xsession import (SKIP, RuntimeFolder, WindowManager, Xvfb, call, fresh_folder, missing_tools,
+                      report, wait_until)
 
 LANG = "ja_JP.UTF-8"
 
@@ -142,8 +142,7 @@ def whole(figure):
 
 def orca_release():
     """Orca's major version, from `orca --version`."""
-    said = subprocess.run(["orca", "--version"], capture_output=True, text=True,
-                          check=True).stdout
+    said = call(["orca", "--version"]).stdout
     return int(re.search(r"\d+", said).group(0))
 
 
@@ -488,8 +487,7 @@ def listen(args, scratch, runtime):
     home = fresh_home(scratch)
     locales = scratch / "locale"
     locales.mkdir()
-    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], check=True,
-                   capture_output=True)
+    call(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], timeout=120)
     # A Python started without a locale, as in a bare root, gives its children
     # LC_CTYPE=C.UTF-8, which outranks LANG; Orca 48 takes its voice's
     # language from it and would speak Japanese as "c", which the recorder
@@ -510,7 +508,6 @@ def listen(args, scratch, runtime):
 
         def start_orca():
             orca.__enter__()
-            orca.wait_ready()
             said_before_the_window.append(len(speech.utterances()))
 
         try:

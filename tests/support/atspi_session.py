@@ -11,7 +11,8 @@ import subprocess
 import sys
 from pathlib import Path
 
-from xsession import SKIP, RuntimeFolder, missing_tools, name_has_owner, stop, wait_until
+from xsession import (SKIP, RuntimeFolder, missing_tools, name_has_owner, start_daemon, stop,
+                      wait_until)
 
 
 class Session:
@@ -59,12 +60,12 @@ class Session:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
         # Its own process group, so that the bus daemon and the registry it
-        # starts end with it.
-        self.launcher = subprocess.Popen(
-            [self.launcher_path, "--launch-immediately"], env=env, start_new_session=True,
-            stdout=open(self.scratch / "bus-launcher.log", "wb"), stderr=subprocess.STDOUT)
-        # The bus must be up before the program starts, or Qt finds no bridge.
-        wait_until("the accessibility bus", accessibility_bus_address)
+        # starts end with it. The bus must be up before the program starts,
+        # or Qt finds no bridge.
+        self.launcher = start_daemon(
+            "the accessibility bus", [self.launcher_path, "--launch-immediately"],
+            accessibility_bus_address, self.scratch / "bus-launcher.log", env=env,
+            start_new_session=True)
 
         import pyatspi
 

@@ -13,11 +13,10 @@ process id once the test is over.
 import glob
 import os
 import re
-import subprocess
 from pathlib import Path
 
-from xsession import (end_processes, environment_of, name_has_owner, processes, start_daemon, stop,
-                      wait_until)
+from xsession import (call, end_processes, environment_of, name_has_owner, processes, start_daemon,
+                      stop, wait_until)
 
 class InputMethod:
     """One input method daemon; a context manager."""
@@ -138,15 +137,13 @@ class Ibus(InputMethod):
         wait_until("ibus to use mozc-jp", self._use_mozc)
 
     def _use_mozc(self):
-        subprocess.run(["ibus", "engine", "mozc-jp"], capture_output=True, timeout=20)
-        current = subprocess.run(["ibus", "engine"], capture_output=True, text=True, timeout=20)
-        return current.stdout.strip() == "mozc-jp"
+        call(["ibus", "engine", "mozc-jp"], check=False)
+        return call(["ibus", "engine"], check=False).stdout.strip() == "mozc-jp"
 
     def preedit_bus(self):
         # ibus carries it on a bus of its own, where dbus-monitor falls back
         # to eavesdropping.
-        address = subprocess.run(["ibus", "address"], capture_output=True, text=True,
-                                 timeout=20, check=True).stdout.strip()
+        address = call(["ibus", "address"]).stdout.strip()
         return ["--address", address]
 
     @staticmethod
@@ -196,12 +193,11 @@ class Fcitx5(InputMethod):
         self.process = start_daemon("fcitx5 on the session bus", ["fcitx5", "-D"],
                                     lambda: name_has_owner("org.fcitx.Fcitx5"),
                                     self.scratch / "fcitx5.log")
-        wait_until("fcitx5-remote to answer", lambda: subprocess.run(
-            ["fcitx5-remote"], capture_output=True, timeout=20).returncode == 0)
+        wait_until("fcitx5-remote to answer",
+                   lambda: call(["fcitx5-remote"], check=False).returncode == 0)
 
     def mode(self):
-        current = subprocess.run(["fcitx5-remote", "-n"], capture_output=True, text=True,
-                                 timeout=20).stdout.strip()
+        current = call(["fcitx5-remote", "-n"], check=False).stdout.strip()
         return self.modes.get(current, current or "no")
 
     @staticmethod
@@ -210,8 +206,8 @@ class Fcitx5(InputMethod):
         return "".join(strings)
 
     def mode_window_shown(self, x):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],
-                               env=x.environment(), capture_output=True, text=True, timeout=20)
+        found = call(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],
+                     env=x.environment(), check=False)
         return bool(found.stdout.split())
 
 

@@ -16,7 +16,7 @@ import sys
 import time
 from pathlib import Path
 
-from xsession import SKIP, Xvfb, fresh_folder, run_command, wait_until
+from xsession import SKIP, Xvfb, call, fresh_folder, run_command, wait_until
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
 
@@ -28,8 +28,7 @@ class SharedDisplay(Xvfb):
     def __init__(self):
         super().__init__(scratch=".")
         self.display = os.environ["DISPLAY"]
-        out = subprocess.run(["xdpyinfo"], env=self.environment(), capture_output=True,
-                             text=True, check=True).stdout
+        out = call(["xdpyinfo"], env=self.environment()).stdout
         found = re.search(r"dimensions:\s+(\d+)x(\d+) pixels", out)
         self.size = (int(found.group(1)), int(found.group(2)))
 
@@ -41,8 +40,8 @@ class SharedDisplay(Xvfb):
 
     def clipboard(self):
         """The clipboard's text, or None while nobody offers one."""
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                                env=self.environment(), capture_output=True, timeout=20)
+        result = call(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                      env=self.environment(), check=False, text=False)
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
 
 
@@ -66,13 +65,12 @@ def wine_environment(**extra):
 
 
 def wine(*command, timeout=120, check=True):
-    return subprocess.run(["wine", *command], env=wine_environment(), capture_output=True,
-                          text=True, timeout=timeout, check=check)
+    return call(["wine", *command], env=wine_environment(), timeout=timeout, check=check)
 
 
 def wait_for_idle_prefix(timeout=120):
     """Waits until every program of the prefix, and then its server, ended."""
-    subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=timeout, check=True)
+    call(["wineserver", "-w"], env=wine_environment(), timeout=timeout)
 
 
 @contextlib.contextmanager
@@ -140,8 +138,8 @@ def prepare_prefix(logs):
     print(f"== a fresh wine prefix in {prefix()}", flush=True)
     started = time.monotonic()
     with open(logs / "wineboot.log", "wb") as log:
-        subprocess.run(["wineboot", "--init"], env=wine_environment(), stdout=log,
-                       stderr=subprocess.STDOUT, timeout=600, check=True)
+        call(["wineboot", "--init"], env=wine_environment(), stdout=log, stderr=subprocess.STDOUT,
+             timeout=600)
     wait_for_idle_prefix()
     for family, replacement in FONT_REPLACEMENTS.items():
         wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", family, "/t",
@@ -158,8 +156,8 @@ def prepare_prefix(logs):
 
 def stop_prefix():
     """Ends every program of this prefix and its server; no other prefix's."""
-    subprocess.run(["wineserver", "-k"], env=wine_environment(), stderr=subprocess.DEVNULL,
-                   check=False)
+    call(["wineserver", "-k"], env=wine_environment(), stderr=subprocess.DEVNULL, check=False,
+         timeout=60)
 
 
 def run_session(command, wine_prefix, logs):

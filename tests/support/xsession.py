@@ -13,7 +13,6 @@ import argparse
 import glob
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -96,6 +95,34 @@ def wait_until(what, probe, timeout=30.0, interval=0.1):
             raise TimeoutError(f"gave up waiting for {what} after {waited:.1f} s "
                                f"(load {load_per_core():.1f} a core)")
         time.sleep(interval)
+
+
+def call(command, timeout=30.0, check=True, text=True, **popen):
+    """Runs a command to its end, as subprocess.run does, its output
+    captured unless popen sends it elsewhere. Its end is waited for as any
+    event is: the deadline stretches on a loaded machine, and a command that
+    outlives it is stopped."""
+    popen.setdefault("stdout", subprocess.PIPE)
+    popen.setdefault("stderr", subprocess.PIPE)
+    process = subprocess.Popen(command, text=text, **popen)
+    said = []
+
+    def ended():
+        try:
+            said.append(process.communicate(timeout=0.05))
+        except subprocess.TimeoutExpired:
+            return False
+        return True
+
+    try:
+        wait_until(f"{Path(command[0]).name} to finish", ended, timeout=timeout, interval=0)
+    except BaseException:
+        stop(process)
+        raise
+    result = subprocess.CompletedProcess(command, process.returncode, *said[0])
+    if check:
+        result.check_returncode()
+    return result
 
 
 class RuntimeFolder:
@@ -225,7 +252,8 @@ def start_daemon(what, command, ready, log, **popen):
     for `what`. Its output goes into the file `log`, unless popen (taken as
     subprocess.Popen takes it) sends it elsewhere, for a daemon that writes
     that log itself. A daemon that exits first is an error that shows the
-    log; one that is never ready is stopped."""
+    log; one that is never ready is stopped, with its group where it was
+    started in a session of its own (start_new_session)."""
     if "stdout" in popen:
         process = subprocess.Popen(command, **popen)
     else:
@@ -242,7 +270,7 @@ def start_daemon(what, command, ready, log, **popen):
     try:
         wait_until(what, probe)
     except BaseException:
-        stop(process)
+        stop(process, group=popen.get("start_new_session", False))
         raise
     return process
 
@@ -257,37 +285,31 @@ class Xvfb:
 
     def __enter__(self):
         read_end, write_end = os.pipe()
-        log = open(self.scratch / "xvfb.log", "wb")
+        os.set_blocking(read_end, False)
+        said = bytearray()
+
+        def reported():
+            try:
+                said.extend(os.read(read_end, 64))
+            except BlockingIOError:
+                pass
+            return said.endswith(b"\n")
+
         width, height = self.size
         # No -auth and no TCP: only local clients of this user reach it,
         # unless -ac lets in those of the other users too.
         access = ["-ac"] if self.open_to_local_users else []
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset", *access],
-            pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
-        os.close(write_end)
-        log.close()
         try:
-            number = self._read_display(read_end)
+            self.process = start_daemon(
+                "Xvfb to report its display",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp", "-noreset", *access],
+                reported, self.scratch / "xvfb.log", pass_fds=(write_end,))
         finally:
+            os.close(write_end)
             os.close(read_end)
-        self.display = f":{number}"
+        self.display = f":{int(said.strip())}"
         return self
-
-    def _read_display(self, fd, timeout=20.0):
-        text = b""
-        deadline = time.monotonic() + timeout
-        while not text.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            ready, _, _ = select.select([fd], [], [], max(remaining, 0))
-            chunk = os.read(fd, 64) if ready else b""
-            if not chunk:
-                stop(self.process)
-                log = (self.scratch / "xvfb.log").read_text(errors="replace")
-                raise RuntimeError(f"Xvfb did not report a display:\n{log}")
-            text += chunk
-        return int(text.strip())
 
     def __exit__(self, *exc):
         stop(self.process)
@@ -299,23 +321,24 @@ class Xvfb:
         env.update(extra)
         return env
 
-    def run(self, *command, timeout=20.0):
-        return subprocess.run(command, env=self.environment(), capture_output=True, text=True,
-                              timeout=timeout, check=True).stdout
+    def run(self, *command, timeout=30.0):
+        return call(command, env=self.environment(), timeout=timeout).stdout
 
-    def find_window(self, title, timeout=20.0):
-        """The mapped window whose title is exactly `title`."""
-        pattern = "^" + re.escape(title) + "$"
-        out = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name", pattern,
-                       timeout=timeout)
-        return out.split()[0]
+    def find_window(self, title, timeout=30.0):
+        """The mapped window whose title is exactly `title`, once it is mapped."""
+        return wait_until(f"a window titled {title!r}",
+                          lambda: next(iter(self.visible_windows(title)), None), timeout)
 
     def visible_windows(self, title):
         pattern = "^" + re.escape(title) + "$"
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                                env=self.environment(), capture_output=True, text=True,
-                                timeout=20)
-        return result.stdout.split()
+        return call(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                    env=self.environment(), check=False).stdout.split()
+
+    def cardinals(self, *args):
+        """The numbers of an X property, as xprop shows them: its arguments
+        name the window and the property."""
+        out = self.run("xprop", *args)
+        return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()] if "=" in out else []
 
     def geometry(self, window):
         """Client position on the screen and client size, in device pixels."""
@@ -374,6 +397,37 @@ class Xvfb:
 
     def key(self, name):
         self.run("xdotool", "key", name)
+
+
+class WindowManager:
+    """openbox on a test's display: Orca and Qt learn from it which window is
+    active, and it frames the window as a desktop does. `config`, an
+    rc.xml of the test's own, can narrow the work area as a panel's strut
+    would; openbox is then ready once the work area is `work_area`, (x, y,
+    width, height)."""
+
+    def __init__(self, x, scratch, config=None, work_area=None):
+        self.x = x
+        self.scratch = Path(scratch)
+        self.config = config
+        self.work_area = work_area
+        self.process = None
+
+    def __enter__(self):
+        own = ["--config-file", str(self.config)] if self.config else []
+        self.process = start_daemon(
+            "openbox to set the work area" if self.work_area else "the window manager",
+            ["openbox", "--sm-disable", *own], self._ready, self.scratch / "openbox.log",
+            env=self.x.environment())
+        return self
+
+    def _ready(self):
+        managing = "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        return managing and (self.work_area is None or
+                             tuple(self.x.cardinals("-root", "_NET_WORKAREA")[:4]) == self.work_area)
+
+    def __exit__(self, *exc):
+        stop(self.process)
 
 
 def run_command(command, env=None):

@@ -17,8 +17,8 @@ from pathlib import Path
 import worked_examples
 from atspi_session import Session, argument_parser, check_prompt, check_results
 from control_table import ControlTable
-from xsession import (SKIP, RuntimeFolder, desktop_free_environment, fresh_folder, missing_tools,
-                      report, start_daemon, stop, wait_until)
+from xsession import (SKIP, RuntimeFolder, call, desktop_free_environment, fresh_folder,
+                      missing_tools, report, start_daemon, stop, wait_until)
 
 
 class Weston:
@@ -69,7 +69,7 @@ class Weston:
         shots = fresh_folder(self.scratch / "screenshooter")
         env = self.environment()
         env.pop("WAYLAND_DEBUG", None)
-        subprocess.run(["weston-screenshooter"], cwd=shots, env=env, check=True, timeout=20)
+        call(["weston-screenshooter"], cwd=shots, env=env)
         (taken,) = shots.glob("*.png")
         taken.replace(path)
         print(f"saved {path}")

@@ -11,7 +11,7 @@ import subprocess
 import sys
 from pathlib import Path
 
-from xsession import (SKIP, Xvfb, fresh_folder, missing_tools, report, start_daemon, stop,
+from xsession import (SKIP, WindowManager, Xvfb, fresh_folder, missing_tools, report, stop,
                       wait_until)
 
 OPENBOX_MARGINS = """<?xml version="1.0" encoding="UTF-8"?>
@@ -21,16 +21,10 @@ OPENBOX_MARGINS = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def cardinals(x, *args):
-    """The numbers of an X property, as xprop shows them."""
-    out = x.run("xprop", *args)
-    return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()] if "=" in out else []
-
-
 def frame_of(x, window):
     """The frame's rectangle: the client's grown by the frame's extents."""
     left, top, width, height = x.geometry(window)
-    extents = cardinals(x, "-id", window, "_NET_FRAME_EXTENTS")
+    extents = x.cardinals("-id", window, "_NET_FRAME_EXTENTS")
     if len(extents) != 4:
         return None
     el, er, et, eb = extents
@@ -72,11 +66,7 @@ def main():
     # frame's one-pixel border outside the frame.
     slack = int(float(args.scale) + 0.99) + 1
     failures = []
-    with Xvfb(scratch, width, height) as x:
-        openbox = start_daemon(
-            "openbox to set the work area", ["openbox", "--sm-disable", "--config-file", str(rc)],
-            lambda: tuple(cardinals(x, "-root", "_NET_WORKAREA")[:4]) == area,
-            scratch / "openbox.log", env=x.environment())
+    with Xvfb(scratch, width, height) as x, WindowManager(x, scratch, rc, area):
         app = subprocess.Popen([args.app], env=x.environment(QT_SCALE_FACTOR=args.scale),
                                stdout=open(scratch / "zelmoran.log", "wb"),
                                stderr=subprocess.STDOUT)
@@ -109,7 +99,6 @@ def main():
             x.screenshot("root", args.screenshot)
         finally:
             stop(app)
-            stop(openbox)
     return report(failures)
 
 
