@@ -21,6 +21,7 @@ from atspi_session import Session, argument_parser, state_names, text_of
 from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
 from own_user import OwnUser, run_inside
+from picture import Picture
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, patience, report, wait_until
 
 SCREEN = (800, 600)
@@ -201,7 +202,7 @@ class Typist:
         rect = self.rect(accessible)
 
         def changed_columns():
-            now = self.x.pixels("root", rect)
+            now = Picture(self.x, "root").region(rect)
             row = rect[2] * 3
             return {i % row // 3 for i in range(0, len(now), 3) if now[i:i + 3] != before[i:i + 3]}
 
@@ -303,7 +304,7 @@ def run_case(case, typist, method):
             typist.send([Key("Tab")])
             typist.wait_focused(box, entry.box)
         if entry.left_open:
-            before = typist.x.pixels("root", typist.rect(box))
+            before = Picture(typist.x, "root").region(typist.rect(box))
             typist.send(entry.keys)
             typist.wait_drawn(box, before, entry.box)
         else:

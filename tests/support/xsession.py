@@ -372,19 +372,6 @@ class Xvfb:
     def screenshot(self, window, path):
         self.run("import", "-window", window, str(path))
 
-    def pixels(self, window, rect):
-        """The raw RGB bytes of rect = (x, y, w, h) inside the window."""
-        data = subprocess.run(["import", "-window", window, "ppm:-"], env=self.environment(),
-                              capture_output=True, timeout=20, check=True).stdout
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-        width = int(header.group(1))
-        pixel = 3 if int(header.group(3)) < 256 else 6
-        body = data[header.end():]
-        x, y, w, h = rect
-        return b"".join(
-            body[((y + row) * width + x) * pixel:((y + row) * width + x + w) * pixel]
-            for row in range(h))
-
     def click(self, window, x, y):
         self.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
 

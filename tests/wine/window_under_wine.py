@@ -12,6 +12,7 @@ from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
+from picture import Picture
 from winesession import (SKIP, SharedDisplay, environment_ready, display_scaling, wait_for_idle_prefix,
                          wait_until, wine_environment, windows_version)
 from xsession import report
@@ -46,7 +47,7 @@ class Window:
         self.x.type(text)
 
     def pixels(self, name):
-        return self.x.pixels(self.id, self.inside(name))
+        return Picture(self.x, self.id).region(self.inside(name))
 
     def looks_as(self, drawn, boxes):
         """Whether the boxes come to look as drawn: a focused box's caret

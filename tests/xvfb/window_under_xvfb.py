@@ -10,6 +10,7 @@ from pathlib import Path
 
 import worked_examples
 from control_table import ControlTable
+from picture import Picture
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, stop, wait_until
 
 # Motif window manager hints: the bits of functions and of decorations.
@@ -113,13 +114,14 @@ def main():
                 if i:
                     x.key("Tab")
                 x.type(text)
-            empty = x.pixels(window, inside(table, "txtTTM", scale))
+            empty = Picture(x, window).region(inside(table, "txtTTM", scale))
             x.click(window, *centre(table, "cndSum", scale))
             # The commission's result is written last: once it shows, the
             # whole calculation ran without stopping at a prompt.
             try:
                 wait_until("a result in the TTM box",
-                           lambda: x.pixels(window, inside(table, "txtTTM", scale)) != empty)
+                           lambda: Picture(x, window).region(inside(table, "txtTTM", scale))
+                           != empty)
             except TimeoutError as error:
                 failures.append(f"after typing {typed} and pressing 計算: {error}")
             prompts = x.visible_windows("入力エラー")
