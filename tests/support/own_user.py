@@ -189,9 +189,9 @@ def copy_back(folder, into):
 def run_inside(user, script, argv, scratch, env, wrapper=("dbus-run-session", "--")):
     """Runs the script again as the user, inside the wrapper, with its command
     line argv and --inside-session: --scratch names a folder in the private
-    folder, each file argument the user cannot read is staged, and what the
-    run left in its scratch folder is copied to `scratch` afterwards. Gives
-    the run's exit status."""
+    folder, each file argument the user cannot read is staged, as is the
+    control table that env names, and what the run left in its scratch
+    folder is copied to `scratch` afterwards. Gives the run's exit status."""
     copy, pythonpath = user.stage_python(script)
     inner_scratch = user.mkdir("scratch")
     args = list(argv)
@@ -201,6 +201,8 @@ def run_inside(user, script, argv, scratch, env, wrapper=("dbus-run-session", "-
         elif arg.startswith("/") and os.path.isfile(arg):
             args[i] = user.stage(arg)
     env = user.environment(dict(env, PYTHONPATH=pythonpath, PYTHONDONTWRITEBYTECODE="1"))
+    if env.get("ZELMORAN_CONTROL_TABLE"):
+        env["ZELMORAN_CONTROL_TABLE"] = user.stage(env["ZELMORAN_CONTROL_TABLE"])
     try:
         return subprocess.run(user.command(*wrapper, sys.executable, copy, *args,
                                            "--inside-session"), env=env).returncode

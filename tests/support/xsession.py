@@ -10,6 +10,7 @@ it and exits with the command's status.
 """
 
 import argparse
+import contextlib
 import glob
 import os
 import re
@@ -56,6 +57,21 @@ def report(failures):
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0
+
+
+# What a check raises where the program or a session's daemon does not do
+# what it waits for: a control not found, a wait given up, a process that
+# ended first.
+CHECK_ERRORS = (LookupError, TimeoutError, RuntimeError)
+
+
+@contextlib.contextmanager
+def failing_on_errors(failures):
+    """One of CHECK_ERRORS raised in the block ends it as one more failure."""
+    try:
+        yield
+    except CHECK_ERRORS as error:
+        failures.append(str(error))
 
 
 def load_per_core():
@@ -338,7 +354,9 @@ class Xvfb:
         """The numbers of an X property, as xprop shows them: its arguments
         name the window and the property."""
         out = self.run("xprop", *args)
-        return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()] if "=" in out else []
+        if "=" not in out:
+            return []
+        return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
 
     def geometry(self, window):
         """Client position on the screen and client size, in device pixels."""
@@ -410,8 +428,9 @@ class WindowManager:
 
     def _ready(self):
         managing = "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
-        return managing and (self.work_area is None or
-                             tuple(self.x.cardinals("-root", "_NET_WORKAREA")[:4]) == self.work_area)
+        if not managing or self.work_area is None:
+            return managing
+        return tuple(self.x.cardinals("-root", "_NET_WORKAREA")[:4]) == self.work_area
 
     def __exit__(self, *exc):
         stop(self.process)
