@@ -14,8 +14,9 @@ import shutil
 import subprocess
 import sys
 import time
-from pathlib import Path
+from pathlib import Path, PureWindowsPath
 
+from program import Program
 from xsession import SKIP, Xvfb, call, fresh_folder, run_command, wait_until
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
@@ -43,6 +44,38 @@ class SharedDisplay(Xvfb):
         result = call(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
                       env=self.environment(), check=False, text=False)
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+
+class WineProgram(Program):
+    """The installed program, or another Windows program, under wine on the
+    session's display, as program.Program runs the built one on Linux.
+    This test's own prefix: nothing else runs in it, so the program is
+    stopped with every program of the prefix, what it started included,
+    and then the prefix is left idle for the next step."""
+
+    def __init__(self, display, exe, log, *options, scale=1, cwd=None, **env):
+        super().__init__(display, ["wine", exe, *options], log,
+                         env=wine_environment(DISPLAY=display.display, **env), scale=scale,
+                         cwd=cwd, timeout=60)
+        self.name = PureWindowsPath(exe).name
+
+    def stop(self):
+        if self.process is None:
+            return
+        stop_prefix()
+        wait_until("the program to end with the prefix", lambda: self.process.poll() is not None)
+        wait_for_idle_prefix()
+
+
+def argument_parser(worked_examples=False):
+    """The arguments of a test of the installed program: the program, and
+    for a test that types in worked examples, their file."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    if worked_examples:
+        parser.add_argument("--worked-examples", required=True,
+                            help="tests/support/worked_examples.json")
+    return parser
 
 
 def environment_ready():
@@ -188,9 +221,10 @@ def main(argv):
     return run_session(args.command, args.prefix.resolve(), args.logs.resolve())
 
 
-__all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
-           "wine_environment", "wait_for_idle_prefix", "display_scaling", "windows_version",
-           "registry_value", "registry_values", "UNINSTALL_KEY"]
+__all__ = ["SKIP", "SharedDisplay", "WineProgram", "wait_until", "argument_parser",
+           "environment_ready", "prefix", "wine", "wine_environment", "wait_for_idle_prefix",
+           "stop_prefix", "display_scaling", "windows_version", "registry_value", "registry_values",
+           "UNINSTALL_KEY"]
 
 
 if __name__ == "__main__":
