@@ -1,4 +1,7 @@
-"""A private X server for one test, and the X tools the tests drive it with.
+"""A private X server for one test, the X tools the tests drive it with, and
+what every test session shares: waits that end on their event, commands run
+to their end, daemons started until they are ready, processes found and
+ended, and the session bus asked about a name.
 
 Each test starts its own Xvfb, which picks a free display itself
 (-displayfd), so tests can run side by side without colliding.
