@@ -9,6 +9,7 @@ import argparse
 import os
 import subprocess
 import sys
+
 import control_table
 from program import Program
 from xsession import (SKIP, RuntimeFolder, missing_tools, name_has_owner, start_daemon, stop,
