@@ -30,7 +30,9 @@ endif()
 # with ARGS (its -D definitions) before -P. LABELS and PROPERTIES are
 # CTest's; PROPERTIES come last and win.
 #
-# A Python script finds the modules the scripts share in tests/support and
+# Every script finds the control table's path in ZELMORAN_CONTROL_TABLE,
+# which a Python script reads through tests/support/control_table.py. A
+# Python script finds the modules the scripts share in tests/support and
 # writes no byte code into the source tree. What cannot run here it reports
 # with exit code 77, which CTest counts as skipped. Every wait inside ends on
 # its event, with a deadline that stretches on a loaded machine: the timeout
@@ -38,8 +40,8 @@ endif()
 #
 # AT_SPI: the script drives the real program through AT-SPI. It runs under
 # the Python that can import pyatspi, or reports itself skipped where none
-# can, and is given the program, the bus launcher, the control table, the
-# worked examples and a scratch folder of its own, named after the test.
+# can, and is given the program, the bus launcher, the worked examples and a
+# scratch folder of its own, named after the test.
 function(zelmoran_script_test name script)
     cmake_parse_arguments(PARSE_ARGV 2 test "AT_SPI" "" "ARGS;LABELS;PROPERTIES")
     set(path ${CMAKE_CURRENT_SOURCE_DIR}/${script})
@@ -61,7 +63,6 @@ function(zelmoran_script_test name script)
         set_property(GLOBAL APPEND PROPERTY ZELMORAN_SCRATCH_FOLDERS ${scratch})
         set(command ${ZELMORAN_ATSPI_PYTHON} ${path} --app $<TARGET_FILE:zelmoran>
             --bus-launcher "${ZELMORAN_AT_SPI_BUS_LAUNCHER}"
-            --control-table ${ZELMORAN_CONTROL_TABLE}
             --worked-examples ${ZELMORAN_WORKED_EXAMPLES} --scratch ${scratch} ${test_ARGS})
         if(NOT ZELMORAN_ATSPI_PYTHON)
             set(skipped "skipped: no Python interpreter here can import pyatspi (python3-pyatspi)")
@@ -79,8 +80,10 @@ function(zelmoran_script_test name script)
     endif()
 
     add_test(NAME "${name}" COMMAND ${command})
+    set_property(TEST "${name}" PROPERTY ENVIRONMENT
+        "ZELMORAN_CONTROL_TABLE=${ZELMORAN_CONTROL_TABLE}")
     if(script MATCHES "\\.py$")
-        set_property(TEST "${name}" PROPERTY ENVIRONMENT
+        set_property(TEST "${name}" APPEND PROPERTY ENVIRONMENT
             "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/support" PYTHONDONTWRITEBYTECODE=1)
         set_tests_properties("${name}" PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
     endif()

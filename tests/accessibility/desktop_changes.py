@@ -15,9 +15,8 @@ from pathlib import Path
 
 import worked_examples
 from atspi_session import Session, argument_parser, run_in_private_session
-from control_table import ControlTable
-from picture import Geometry, Picture
-from xsession import Xvfb, fresh_folder, report, wait_until
+from picture import Geometry
+from xsession import Xvfb, failing_on_errors, fresh_folder, report, wait_until
 
 SCHEMES = Path("/usr/share/qt6ct/colors")
 
@@ -48,10 +47,9 @@ class Look:
     """What the window shows: its picture, each label's rectangle and the
     colour inside each box."""
 
-    def __init__(self, session, x, scale):
+    def __init__(self, session, scale):
         at = session.pyatspi
-        window = x.find_window("Zelmoran")
-        self.picture = Picture(x, window)
+        self.picture = session.program.picture()
         geometry = Geometry(session, scale)
         controls = session.controls()
         self.labels = sorted((name, geometry.of(label)) for name, role, label in controls
@@ -66,16 +64,15 @@ class Look:
         self.window = "#%02x%02x%02x" % self.picture.commonest(0, 0, self.picture.width, 4)
 
 
-def settled(x):
+def settled(program):
     """Until two pictures of the window in a row are the same: the results
     of a calculation drawn. Only a window whose settings stay as they are
     is waited for so."""
-    window = x.find_window("Zelmoran")
     last = None
 
     def unchanged():
         nonlocal last
-        now, last = last, Picture(x, window).body
+        now, last = last, program.picture().body
         return now == last
 
     wait_until("the window to stop changing", unchanged)
@@ -127,26 +124,25 @@ def main():
     scale = float(args.scale)
     example = worked_examples.first(args.worked_examples)
     failures = []
-    try:
+    with failing_on_errors(failures):
         # First the window started in the new settings: what the live
         # window is to come to.
         write_settings(config, *args.after)
         with Xvfb(scratch) as x, \
-                Session(x, args.bus_launcher, args.app, scratch,
-                        ControlTable(args.control_table), app_env) as session:
+                Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
             fill(session, example)
-            settled(x)
-            x.screenshot(x.find_window("Zelmoran"), scratch / "started.png")
-            started = Look(session, x, scale)
+            settled(session.program)
+            x.screenshot(session.program.window, scratch / "started.png")
+            started = Look(session, scale)
 
             session.stop_app()
             write_settings(config, *args.before)
             session.start_app(scratch / "zelmoran-live.log")
             fill(session, example)
-            settled(x)
-            before = Picture(x, x.find_window("Zelmoran")).body
-            x.screenshot(x.find_window("Zelmoran"), scratch / "before.png")
-            if not compare(Look(session, x, scale), started):
+            settled(session.program)
+            before = session.program.picture().body
+            x.screenshot(session.program.window, scratch / "before.png")
+            if not compare(Look(session, scale), started):
                 raise RuntimeError("the window looks the same in the settings before and after")
 
             # qt6ct sets the font and the palettes one after another, so the
@@ -156,7 +152,7 @@ def main():
 
             def looks_as_started():
                 nonlocal live
-                live = Look(session, x, scale)
+                live = Look(session, scale)
                 return not compare(live, started)
 
             try:
@@ -165,12 +161,9 @@ def main():
             except TimeoutError as error:
                 failures.append(str(error))
                 failures += compare(live, started)
-            x.screenshot(x.find_window("Zelmoran"), scratch / "after.png")
+            x.screenshot(session.program.window, scratch / "after.png")
             print(f"after the switch: window {live.window}, boxes {live.boxes}")
             print(f"screenshots in {scratch}")
-    except (LookupError, TimeoutError, RuntimeError) as error:
-        failures.append(str(error))
-
     return report(failures)
 
 

@@ -13,9 +13,8 @@ import sys
 import worked_examples
 from atspi_session import (Session, argument_parser, run_in_private_session, state_names,
                            text_of)
-from control_table import ControlTable
-from picture import Geometry, Picture
-from xsession import Xvfb, fresh_folder, report, wait_until
+from picture import Geometry
+from xsession import Xvfb, failing_on_errors, fresh_folder, report, wait_until
 
 # A principal of ten digits at a TTS of 0.01 makes results of thirteen to
 # sixteen characters, which a box scrolled to their end showed as smaller
@@ -172,18 +171,18 @@ def main():
         app_env.update(QT_QPA_PLATFORMTHEME="kde", KDE_SESSION_VERSION="5",
                        XDG_CONFIG_HOME=args.scheme)
     failures = []
-    try:
+    with failing_on_errors(failures):
         with Xvfb(scratch) as x, \
-                Session(x, args.bus_launcher, args.app, scratch,
-                        ControlTable(args.control_table), app_env) as session:
-            window = x.find_window("Zelmoran")
+                Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
+            program = session.program
+            window = program.window
             geometry = Geometry(session, float(args.scale))
             x.screenshot(window, scratch / "empty.png")
-            failures += check_labels(session, Picture(x, window), geometry)
+            failures += check_labels(session, program.picture(), geometry)
             for calculation, inputs in CALCULATIONS.items():
                 session.calculate(inputs)
                 x.screenshot(window, scratch / f"{calculation}.png")
-                failures += check_results(session, Picture(x, window), geometry, calculation)
+                failures += check_results(session, program.picture(), geometry, calculation)
             # Figures in every box beside a unit: the worked example in
             # months, then a number of years. No caret may stand among them.
             at = session.pyatspi
@@ -192,7 +191,7 @@ def main():
             session.calculate(example.typed)
             session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
             x.screenshot(window, scratch / "worked.png")
-            failures += check_units(session, Picture(x, window), geometry,
+            failures += check_units(session, program.picture(), geometry,
                                     [box for box in UNITS if box != "txtYear"])
             # A click, as a sighted saver chooses the option.
             ox, oy, ow, oh = geometry.of(session.control(heard("optYear"), (at.ROLE_RADIO_BUTTON,)))
@@ -203,11 +202,8 @@ def main():
             session.control(heard("cndSum"), (at.ROLE_PUSH_BUTTON,)).queryComponent().grabFocus()
             wait_until("the year typed", lambda: text_of(years) == "1")
             x.screenshot(window, scratch / "years.png")
-            failures += check_units(session, Picture(x, window), geometry, ["txtYear"])
+            failures += check_units(session, program.picture(), geometry, ["txtYear"])
             print(f"screenshots in {scratch}")
-    except (LookupError, TimeoutError, RuntimeError) as error:
-        failures.append(str(error))
-
     return report(failures)
 
 

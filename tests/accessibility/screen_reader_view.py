@@ -10,8 +10,7 @@ import worked_examples
 from atspi_session import (Session, announced_results, argument_parser, check_prompt,
                            check_results, descendants, describe_tree, run_in_private_session,
                            state_names, text_of)
-from control_table import ControlTable
-from xsession import Xvfb, fresh_folder, report, wait_until
+from xsession import Xvfb, failing_on_errors, fresh_folder, report, wait_until
 
 
 def check_tree(session):
@@ -423,19 +422,16 @@ def main():
     scratch = fresh_folder(args.scratch)
     # The locale alone decides the language: LANGUAGE would come first.
     app_env = {"LC_ALL": args.locale, "LANG": args.locale, "LANGUAGE": ""}
-    try:
-        with Xvfb(scratch) as x, Session(x, args.bus_launcher, args.app, scratch,
-                                         ControlTable(args.control_table), app_env) as session:
-            if args.check == "tree":
-                print("\n".join(describe_tree(session.window)))
-            if args.check == "context-menus":
-                language = "C" if args.locale == "C" else args.locale[:2]
-                failures = check_context_menus(session, language, args.screenshot)
-            else:
-                failures = checks[args.check](session)
-    except (LookupError, TimeoutError, RuntimeError) as error:
-        failures = [str(error)]
-
+    failures = []
+    with failing_on_errors(failures), Xvfb(scratch) as x, \
+            Session(x, args.bus_launcher, args.app, scratch, app_env) as session:
+        if args.check == "tree":
+            print("\n".join(describe_tree(session.window)))
+        if args.check == "context-menus":
+            language = "C" if args.locale == "C" else args.locale[:2]
+            failures += check_context_menus(session, language, args.screenshot)
+        else:
+            failures += checks[args.check](session)
     return report(failures)
 
 

@@ -16,12 +16,14 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+import control_table
 import worked_examples
 from atspi_session import Session, argument_parser, state_names, text_of
-from control_table import ControlTable
 from input_methods import INPUT_METHODS, end_processes_with_home
 from own_user import OwnUser, run_inside
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, patience, report, wait_until
+from picture import Picture
+from xsession import (CHECK_ERRORS, SKIP, Xvfb, fresh_folder, missing_tools, patience, report,
+                      wait_until)
 
 SCREEN = (800, 600)
 
@@ -140,7 +142,7 @@ class Typist:
         and suggestion windows open below the composition and may cover the
         middle of a button, where a user would click beside them."""
         x, y, w, h = self.rect(accessible)
-        window = self.x.find_window("Zelmoran")
+        window = self.session.program.window
         for fraction in (0.5, 0.9, 0.1, 0.7, 0.3):
             point = (str(x + round(w * fraction)), str(y + h // 2))
             where = self.x.run("xdotool", "mousemove", *point, "getmouselocation", "--shell")
@@ -201,7 +203,7 @@ class Typist:
         rect = self.rect(accessible)
 
         def changed_columns():
-            now = self.x.pixels("root", rect)
+            now = Picture(self.x, "root").region(rect)
             row = rect[2] * 3
             return {i % row // 3 for i in range(0, len(now), 3) if now[i:i + 3] != before[i:i + 3]}
 
@@ -303,7 +305,7 @@ def run_case(case, typist, method):
             typist.send([Key("Tab")])
             typist.wait_focused(box, entry.box)
         if entry.left_open:
-            before = typist.x.pixels("root", typist.rect(box))
+            before = Picture(typist.x, "root").region(typist.rect(box))
             typist.send(entry.keys)
             typist.wait_drawn(box, before, entry.box)
         else:
@@ -341,11 +343,11 @@ def run_cases(args):
     x = Xvfb(scratch, *SCREEN)
     x.display = os.environ["DISPLAY"]
     failures = []
-    table = ControlTable(args.control_table)
+    table = control_table.given()
     example = worked_examples.first(args.worked_examples)
     with INPUT_METHODS[args.im](scratch) as method:
         os.environ.update(method.app_environment())
-        with Session(x, args.bus_launcher, args.app, scratch, table) as session:
+        with Session(x, args.bus_launcher, args.app, scratch) as session:
             typist = Typist(x, session, method)
             for number, case in enumerate(cases(table, example), 1):
                 # A fresh program for each case, with empty boxes and no
@@ -356,7 +358,7 @@ def run_cases(args):
                     session.start_app(scratch / f"zelmoran-{number}.log")
                 try:
                     problems = run_case(case, typist, method)
-                except (LookupError, TimeoutError, RuntimeError) as error:
+                except CHECK_ERRORS as error:
                     problems = [str(error)]
                 if problems:
                     x.screenshot("root", scratch / f"case-{number}.png")

@@ -19,18 +19,17 @@ waited long enough; nothing sleeps for a fixed time.
 import os
 import re
 import signal
-import subprocess
 import sys
 import unicodedata
 from dataclasses import dataclass, field
-from pathlib import Path
 
+import control_table
 import worked_examples
 from atspi_session import Session, announced_results, argument_parser, state_names, text_of
-from control_table import ControlTable
-from orca_session import Orca, SpeechRecorder, WindowManager, fresh_home, other_orcas
+from orca_session import Orca, SpeechRecorder, fresh_home, other_orcas
 from own_user import OwnUser, nss_wrapper, run_inside
-from xsession import SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report, wait_until
+from xsession import (CHECK_ERRORS, SKIP, RuntimeFolder, WindowManager, Xvfb, call,
+                      failing_on_errors, fresh_folder, missing_tools, report, wait_until)
 
 LANG = "ja_JP.UTF-8"
 
@@ -142,8 +141,7 @@ def whole(figure):
 
 def orca_release():
     """Orca's major version, from `orca --version`."""
-    said = subprocess.run(["orca", "--version"], capture_output=True, text=True,
-                          check=True).stdout
+    said = call(["orca", "--version"]).stdout
     return int(re.search(r"\d+", said).group(0))
 
 
@@ -274,7 +272,7 @@ class Saver:
                 # Qt's bridge hands each key to the screen reader first and
                 # says here when an answer comes late.
                 bridge = [line for line in
-                          Path(self.session.app_log).read_text(errors="replace").splitlines()
+                          self.session.program.log.read_text(errors="replace").splitlines()
                           if "QSpiApplication" in line]
                 raise TimeoutError(f"{error}; Qt's AT-SPI bridge logged {bridge[-5:]}") from None
         elif isinstance(token, PointerOnto):
@@ -488,8 +486,7 @@ def listen(args, scratch, runtime):
     home = fresh_home(scratch)
     locales = scratch / "locale"
     locales.mkdir()
-    subprocess.run(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], check=True,
-                   capture_output=True)
+    call(["localedef", "-i", "ja_JP", "-f", "UTF-8", str(locales / LANG)], timeout=120)
     # A Python started without a locale, as in a bare root, gives its children
     # LC_CTYPE=C.UTF-8, which outranks LANG; Orca 48 takes its voice's
     # language from it and would speak Japanese as "c", which the recorder
@@ -510,13 +507,12 @@ def listen(args, scratch, runtime):
 
         def start_orca():
             orca.__enter__()
-            orca.wait_ready()
             said_before_the_window.append(len(speech.utterances()))
 
         try:
-            table = ControlTable(args.control_table)
+            table = control_table.given()
             example = worked_examples.first(args.worked_examples)
-            with Session(x, args.bus_launcher, args.app, scratch, table, app_env=desktop,
+            with Session(x, args.bus_launcher, args.app, scratch, app_env=desktop,
                          before_app=start_orca, runtime=runtime) as session:
                 saver = Saver(x, session, Listener(speech), orca)
                 saver.window_opened_at = said_before_the_window[0]
@@ -526,7 +522,7 @@ def listen(args, scratch, runtime):
                 for number, step in enumerate(steps(table, example, orca_release()), 1):
                     try:
                         problems = saver.run(step)
-                    except (LookupError, TimeoutError, RuntimeError) as error:
+                    except CHECK_ERRORS as error:
                         problems = [f"{step.what}: {error}"]
                     said = saver.listener.since_mark()
                     known = any(dropped is step for dropped, _ in saver.dropped)
@@ -620,11 +616,9 @@ def main():
             return run_inside(user, __file__, sys.argv[1:], scratch, env)
 
     scratch = fresh_folder(args.scratch)
-    try:
-        with RuntimeFolder() as runtime:
-            failures = listen(args, scratch, runtime)
-    except (LookupError, TimeoutError, RuntimeError) as error:
-        failures = [str(error)]
+    failures = []
+    with failing_on_errors(failures), RuntimeFolder() as runtime:
+        failures += listen(args, scratch, runtime)
     return report(failures)
 
 

@@ -7,24 +7,25 @@ A test script starts itself again inside a private D-Bus session
 
 import argparse
 import os
-import signal
 import subprocess
 import sys
-from pathlib import Path
 
-from xsession import SKIP, RuntimeFolder, missing_tools, stop, wait_until
+import control_table
+from program import Program
+from xsession import (SKIP, RuntimeFolder, missing_tools, name_has_owner, start_daemon, stop,
+                      wait_until)
 
 
 class Session:
-    """The accessibility bus, the program, and the program as AT-SPI sees it.
-    The display is anything with an environment(**extra) for its clients:
-    an Xvfb, or a Wayland compositor. The control table says what the
-    controls are heard as."""
+    """The accessibility bus, the program (a Program, program.py), and the
+    program as AT-SPI sees it. The display is anything with an
+    environment(**extra) for its clients: an Xvfb, or a Wayland compositor,
+    where the program has no X window to look at. The control table says
+    what the controls are heard as."""
 
-    def __init__(self, x, launcher, app, scratch, table, app_env=None, before_app=None,
-                 runtime=None):
+    def __init__(self, x, launcher, app, scratch, app_env=None, before_app=None, runtime=None):
         self.x = x
-        self.table = table
+        self.table = control_table.given()
         self.launcher_path = launcher
         self.app_path = app
         self.scratch = scratch
@@ -37,7 +38,7 @@ class Session:
         self.runtime = runtime
         self._own_runtime = None if runtime else RuntimeFolder()
         self.launcher = None
-        self.app = None
+        self.program = None
 
     def __enter__(self):
         try:
@@ -60,12 +61,12 @@ class Session:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
         # Its own process group, so that the bus daemon and the registry it
-        # starts end with it.
-        self.launcher = subprocess.Popen(
-            [self.launcher_path, "--launch-immediately"], env=env, start_new_session=True,
-            stdout=open(self.scratch / "bus-launcher.log", "wb"), stderr=subprocess.STDOUT)
-        # The bus must be up before the program starts, or Qt finds no bridge.
-        wait_until("the accessibility bus", accessibility_bus_address)
+        # starts end with it. The bus must be up before the program starts,
+        # or Qt finds no bridge.
+        self.launcher = start_daemon(
+            "the accessibility bus", [self.launcher_path, "--launch-immediately"],
+            accessibility_bus_address, self.scratch / "bus-launcher.log", env=env,
+            start_new_session=True)
 
         import pyatspi
 
@@ -86,36 +87,28 @@ class Session:
         for name in ("LD_PRELOAD", "NSS_WRAPPER_PASSWD", "NSS_WRAPPER_GROUP"):
             env.pop(name, None)
         env.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", **self.app_env)
-        self.app = subprocess.Popen([self.app_path], env=env, stdout=open(log, "wb"),
-                                    stderr=subprocess.STDOUT)
-        self.app_log = log
+        self.program = Program(self.x, [self.app_path], log, env=env)
+        self.program.start()
         # The registry learns of the program a moment after it starts.
         self.application = wait_until("zelmoran in the AT-SPI registry", self._find_application)
         self.window = wait_until("the window with its controls", self._find_window)
 
     def stop_app(self):
-        stop(self.app)
+        if self.program:
+            self.program.stop()
 
     def __exit__(self, *exc):
         self.stop_app()
-        if self.launcher is not None:
-            try:
-                os.killpg(self.launcher.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            stop(self.launcher)
+        stop(self.launcher, group=True)
         if self._own_runtime and self.runtime:
             self._own_runtime.__exit__()
 
     def _find_application(self):
-        if self.app.poll() is not None:
-            said = Path(self.app_log).read_text(errors="replace").strip().splitlines()[-5:]
-            raise RuntimeError(f"zelmoran exited with {self.app.returncode} before it showed "
-                               f"its window; it said: {' / '.join(said) or 'nothing'}")
+        self.program.check_running()
         desktop = self.pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             candidate = desktop.getChildAtIndex(i)
-            if candidate is not None and candidate.get_process_id() == self.app.pid:
+            if candidate is not None and candidate.get_process_id() == self.program.process.pid:
                 return candidate
         return None
 
@@ -123,7 +116,7 @@ class Session:
         self.application.clear_cache()
         expected = len(self.table.names("input", "output", "command", "option"))
         for top in self.application:
-            if top is not None and top.name == "Zelmoran" and top.childCount >= expected:
+            if top is not None and top.name == self.table.title and top.childCount >= expected:
                 return top
         return None
 
@@ -187,7 +180,6 @@ def argument_parser():
     parser.add_argument("--app", required=True)
     parser.add_argument("--bus-launcher", default="")
     parser.add_argument("--scratch", required=True)
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
     parser.add_argument("--worked-examples", required=True,
                         help="tests/support/worked_examples.json")
     parser.add_argument("--inside-session", action="store_true")
@@ -211,12 +203,9 @@ def run_in_private_session(script, bus_launcher, *tools):
 def accessibility_bus_address():
     from gi.repository import Gio, GLib
 
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    owned = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)),
-                          GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 5000, None)
-    if not owned.unpack()[0]:
+    if not name_has_owner("org.a11y.Bus"):
         return None
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     reply = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
                           GLib.VariantType("(s)"), Gio.DBusCallFlags.NO_AUTO_START, 5000, None)
     return reply.unpack()[0]

@@ -1,9 +1,11 @@
 """The window's controls as window/control_table.json gives them, for the
 tests that drive the real program from outside it. Positions are in twips
-from the top-left corner of the client area; CMake passes the file's path."""
+from the top-left corner of the client area; zelmoran_script_test() names
+the file in every script test's environment, as ZELMORAN_CONTROL_TABLE."""
 
 import json
 import math
+import os
 from pathlib import Path
 
 # Twips in one pixel at 96 dots per inch.
@@ -14,6 +16,15 @@ def scaled(pixels):
     """Device pixels as Qt rounds them, halves up: Python's round() takes
     halves to the even side, which 314 pixels at 125 % (392.5) shows."""
     return math.floor(pixels + 0.5)
+
+
+def given():
+    """The control table the test's environment names."""
+    path = os.environ.get("ZELMORAN_CONTROL_TABLE")
+    if not path:
+        raise RuntimeError("ZELMORAN_CONTROL_TABLE names no control table: run the test through "
+                           "CTest, where zelmoran_script_test() sets it")
+    return ControlTable(path)
 
 
 class ControlTable:

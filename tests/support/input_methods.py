@@ -13,12 +13,10 @@ process id once the test is over.
 import glob
 import os
 import re
-import signal
-import subprocess
-import time
 from pathlib import Path
 
-from xsession import start_daemon, stop, wait_until
+from xsession import (call, end_processes, environment_of, name_has_owner, processes, start_daemon,
+                      stop, wait_until)
 
 class InputMethod:
     """One input method daemon; a context manager."""
@@ -139,15 +137,13 @@ class Ibus(InputMethod):
         wait_until("ibus to use mozc-jp", self._use_mozc)
 
     def _use_mozc(self):
-        subprocess.run(["ibus", "engine", "mozc-jp"], capture_output=True, timeout=20)
-        current = subprocess.run(["ibus", "engine"], capture_output=True, text=True, timeout=20)
-        return current.stdout.strip() == "mozc-jp"
+        call(["ibus", "engine", "mozc-jp"], check=False)
+        return call(["ibus", "engine"], check=False).stdout.strip() == "mozc-jp"
 
     def preedit_bus(self):
         # ibus carries it on a bus of its own, where dbus-monitor falls back
         # to eavesdropping.
-        address = subprocess.run(["ibus", "address"], capture_output=True, text=True,
-                                 timeout=20, check=True).stdout.strip()
+        address = call(["ibus", "address"]).stdout.strip()
         return ["--address", address]
 
     @staticmethod
@@ -197,12 +193,11 @@ class Fcitx5(InputMethod):
         self.process = start_daemon("fcitx5 on the session bus", ["fcitx5", "-D"],
                                     lambda: name_has_owner("org.fcitx.Fcitx5"),
                                     self.scratch / "fcitx5.log")
-        wait_until("fcitx5-remote to answer", lambda: subprocess.run(
-            ["fcitx5-remote"], capture_output=True, timeout=20).returncode == 0)
+        wait_until("fcitx5-remote to answer",
+                   lambda: call(["fcitx5-remote"], check=False).returncode == 0)
 
     def mode(self):
-        current = subprocess.run(["fcitx5-remote", "-n"], capture_output=True, text=True,
-                                 timeout=20).stdout.strip()
+        current = call(["fcitx5-remote", "-n"], check=False).stdout.strip()
         return self.modes.get(current, current or "no")
 
     @staticmethod
@@ -211,23 +206,12 @@ class Fcitx5(InputMethod):
         return "".join(strings)
 
     def mode_window_shown(self, x):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],
-                               env=x.environment(), capture_output=True, text=True, timeout=20)
+        found = call(["xdotool", "search", "--onlyvisible", "--class", "fcitx"],
+                     env=x.environment(), check=False)
         return bool(found.stdout.split())
 
 
 INPUT_METHODS = {method.name: method for method in (Ibus, Fcitx5)}
-
-
-def name_has_owner(name):
-    """Asks the session bus without starting the service that owns it."""
-    from gi.repository import Gio, GLib
-
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                          "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
-                          Gio.DBusCallFlags.NONE, 5000, None)
-    return reply.unpack()[0]
 
 
 def processes_with_home(home):
@@ -235,37 +219,15 @@ def processes_with_home(home):
     this process and its parents aside."""
     wanted = b"HOME=" + os.fsencode(home)
     spared = {os.getpid(), os.getppid()}
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit() or int(entry.name) in spared:
-            continue
-        try:
-            environ = (entry / "environ").read_bytes()
-            state = (entry / "stat").read_text().rsplit(")", 1)[1].split()[0]
-        except OSError:
-            continue  # gone, or not ours to read
-        if state != "Z" and wanted in environ.split(b"\0"):
-            found.append(int(entry.name))
-    return found
+    return [process.pid for process in processes()
+            if process.pid not in spared and process.state != "Z"
+            and wanted in (environment_of(process.pid) or [])]
 
 
-def end_processes_with_home(home, timeout=10.0):
+def end_processes_with_home(home):
     """Ends mozc_server and anything else this test's HOME left behind, by
     process id; returns the names of what was still running."""
     left = processes_with_home(home)
-    names = []
-    for pid in left:
-        try:
-            names.append(Path(f"/proc/{pid}/comm").read_text().strip())
-            os.kill(pid, signal.SIGTERM)
-        except (OSError, ProcessLookupError):
-            continue
-    deadline = time.monotonic() + timeout
-    while processes_with_home(home) and time.monotonic() < deadline:
-        time.sleep(0.05)
-    for pid in processes_with_home(home):
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+    names = [process.name for process in processes() if process.pid in left]
+    end_processes(lambda: processes_with_home(home), "what the test's HOME left running to end")
     return names

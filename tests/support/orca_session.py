@@ -1,6 +1,7 @@
-"""A desktop a blind saver would have, for one test: a window manager, the
-speech server with a module that writes down every utterance instead of
-playing it, and Debian's Orca with its settings preloaded.
+"""A desktop a blind saver would have, for one test: the speech server with
+a module that writes down every utterance instead of playing it, and
+Debian's Orca with its settings preloaded, beside the window manager of
+xsession.py.
 
 Everything lives in the test's scratch folder, with a fresh HOME: Orca keeps
 what it learns in HOME, and would remember it into the next run.
@@ -10,10 +11,9 @@ import json
 import os
 import shutil
 import signal
-import subprocess
 from pathlib import Path
 
-from xsession import start_daemon, stop, wait_until
+from xsession import processes, start_daemon, stop
 
 # Orca's settings: the desktop layout, whose flat review is on the keypad;
 # no echo of typed keys, characters or words, so that what is heard is what
@@ -102,35 +102,10 @@ class SpeechRecorder:
         return self.record.read_text(errors="replace").splitlines()
 
 
-class WindowManager:
-    """openbox on the test's display; Orca and Qt learn which window is
-    active from it."""
-
-    def __init__(self, x, scratch):
-        self.x = x
-        self.scratch = Path(scratch)
-        self.process = None
-
-    def __enter__(self):
-        self.process = start_daemon("the window manager", ["openbox", "--sm-disable"],
-                                    self._managing, self.scratch / "openbox.log",
-                                    env=self.x.environment())
-        return self
-
-    def _managing(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
-                             env=self.x.environment(), capture_output=True, text=True).stdout
-        return "window id" in out
-
-    def __exit__(self, *exc):
-        stop(self.process)
-
-
 def other_orcas():
     """Orca refuses to start while another of the same user runs."""
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                           capture_output=True, text=True).stdout
-    return found.split()
+    return [process.pid for process in processes()
+            if process.uid == os.getuid() and process.name == "orca" and process.state != "Z"]
 
 
 class Orca:
@@ -153,42 +128,22 @@ class Orca:
             "profiles": {"default": {"profile": ["Default", "default"],
                                      "pronunciations": {}, "keybindings": {}}},
             "pronunciations": {}, "keybindings": {}}, indent=4))
-        # Python's fault handler writes every thread's stack on SIGABRT.
-        self.process = subprocess.Popen(
-            ["orca", "--debug-file", str(self.debug_file)], env={**self.env,
-                                                                 "PYTHONFAULTHANDLER": "1"},
-            stdout=open(self.log, "wb"), stderr=subprocess.STDOUT)
+        # Python's fault handler writes every thread's stack on SIGABRT. Orca
+        # says that it is on once it listens.
+        self.process = start_daemon(
+            "Orca to say it is on", ["orca", "--debug-file", str(self.debug_file)],
+            self.speech.utterances, self.log, env={**self.env, "PYTHONFAULTHANDLER": "1"})
         return self
-
-    def wait_ready(self):
-        """Orca says that it is on once it listens."""
-        wait_until("Orca to say it is on", self._spoke, timeout=30)
-
-    def _spoke(self):
-        if self.process.poll() is not None:
-            raise RuntimeError(f"Orca exited with {self.process.returncode}: "
-                               f"{self.log.read_text(errors='replace')}")
-        return self.speech.utterances()
 
     def stop(self, then):
         """Orca handles TERM only when its main loop next runs: the signal
         goes first, then() gives it something to wake up for. An Orca that
         does not end is made to write where it is stuck into its log."""
-        if self.process is None or self.process.poll() is not None:
-            return
-        self.process.send_signal(signal.SIGTERM)
-        then()
-        for ending in (signal.SIGABRT, signal.SIGKILL):
-            try:
-                self.process.wait(10)
-                return
-            except subprocess.TimeoutExpired:
-                print(f"Orca did not end; sent it {ending.name}, see {self.log}")
-                self.process.send_signal(ending)
-        self.process.wait()
+        stop(self.process, timeout=10, harder=(signal.SIGABRT, signal.SIGKILL), then=then,
+             told=lambda ending: print(f"Orca did not end; sent it {ending.name}, see {self.log}"))
 
     def __exit__(self, *exc):
-        self.stop(lambda: None)
+        self.stop(None)
 
 
 def fresh_home(scratch):

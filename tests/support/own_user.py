@@ -15,13 +15,13 @@ import glob
 import os
 import pwd
 import shutil
-import signal
 import stat
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
+
+from xsession import end_processes, processes
 
 # systemd's range for dynamic users.
 FIRST_UID, LAST_UID = 61184, 65519
@@ -32,20 +32,6 @@ CHECKOUT = Path(__file__).resolve().parents[2]
 def nss_wrapper():
     found = glob.glob("/usr/lib/*/libnss_wrapper.so")
     return found[0] if found else None
-
-
-def uids_running():
-    uids = set()
-    for status in glob.glob("/proc/[0-9]*/status"):
-        try:
-            with open(status) as lines:
-                for line in lines:
-                    if line.startswith("Uid:"):
-                        uids.add(int(line.split()[1]))
-                        break
-        except OSError:
-            continue  # gone
-    return uids
 
 
 def readable_by_others(path):
@@ -88,7 +74,8 @@ class OwnUser:
         for as long as the test runs, so two tests never share one."""
         locks = Path(tempfile.gettempdir()) / "zelmoran-test-users"
         locks.mkdir(mode=0o755, exist_ok=True)
-        running = uids_running()
+        # A process ended but not yet reaped counts: its user id is still taken.
+        running = {process.uid for process in processes()}
         for uid in range(FIRST_UID + os.getpid() % 1000, LAST_UID + 1):
             if uid in running:
                 continue
@@ -173,33 +160,16 @@ class OwnUser:
             os.chown(folder / source.name, self.uid, self.uid)
         return str(folder / Path(script).name), str(folder)
 
-    def end_processes(self, timeout=10.0):
+    def end_processes(self):
         """Ends whatever the user left running: mozc_server, for one, detaches
         and outlives its session."""
         if not self.switch or self.uid == 0:
             return
-        deadline = time.monotonic() + timeout
-        for ending in (signal.SIGTERM, signal.SIGKILL):
-            for pid in processes_of(self.uid):
-                try:
-                    os.kill(pid, ending)
-                except ProcessLookupError:
-                    pass
-            while processes_of(self.uid) and time.monotonic() < deadline:
-                time.sleep(0.05)
+        end_processes(lambda: processes_of(self.uid), f"the processes of user {self.uid} to end")
 
 
 def processes_of(uid):
-    found = []
-    for status in glob.glob("/proc/[0-9]*/status"):
-        try:
-            text = Path(status).read_text()
-        except OSError:
-            continue
-        fields = dict(line.split(":", 1) for line in text.splitlines() if ":" in line)
-        if int(fields["Uid"].split()[0]) == uid and fields["State"].split()[0] != "Z":
-            found.append(int(Path(status).parent.name))
-    return found
+    return [process.pid for process in processes() if process.uid == uid and process.state != "Z"]
 
 
 def copy_back(folder, into):
@@ -219,9 +189,9 @@ def copy_back(folder, into):
 def run_inside(user, script, argv, scratch, env, wrapper=("dbus-run-session", "--")):
     """Runs the script again as the user, inside the wrapper, with its command
     line argv and --inside-session: --scratch names a folder in the private
-    folder, each file argument the user cannot read is staged, and what the
-    run left in its scratch folder is copied to `scratch` afterwards. Gives
-    the run's exit status."""
+    folder, each file argument the user cannot read is staged, as is the
+    control table that env names, and what the run left in its scratch
+    folder is copied to `scratch` afterwards. Gives the run's exit status."""
     copy, pythonpath = user.stage_python(script)
     inner_scratch = user.mkdir("scratch")
     args = list(argv)
@@ -231,6 +201,8 @@ def run_inside(user, script, argv, scratch, env, wrapper=("dbus-run-session", "-
         elif arg.startswith("/") and os.path.isfile(arg):
             args[i] = user.stage(arg)
     env = user.environment(dict(env, PYTHONPATH=pythonpath, PYTHONDONTWRITEBYTECODE="1"))
+    if env.get("ZELMORAN_CONTROL_TABLE"):
+        env["ZELMORAN_CONTROL_TABLE"] = user.stage(env["ZELMORAN_CONTROL_TABLE"])
     try:
         return subprocess.run(user.command(*wrapper, sys.executable, copy, *args,
                                            "--inside-session"), env=env).returncode

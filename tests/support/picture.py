@@ -3,7 +3,8 @@ reader is told of, turned into the picture's device pixels: what the picture
 tests compare, and where they look for ink."""
 
 import re
-import subprocess
+
+from xsession import call
 
 # How far apart two channels must be to count as ink on a background.
 INK = 64
@@ -13,12 +14,19 @@ class Picture:
     """The window's pixels, from ImageMagick's import as a binary PPM."""
 
     def __init__(self, x, window):
-        data = subprocess.run(["import", "-window", window, "ppm:-"], env=x.environment(),
-                              capture_output=True, timeout=20, check=True).stdout
+        data = call(["import", "-window", window, "ppm:-"], env=x.environment(), text=False).stdout
         header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.deep = int(header.group(3)) >= 256
         self.body = data[header.end():]
+
+    def region(self, rect):
+        """The raw bytes of rect = (x, y, w, h), row by row: what two looks
+        at the same place compare."""
+        x, y, w, h = rect
+        size = 6 if self.deep else 3
+        return b"".join(self.body[((y + row) * self.width + x) * size:
+                                  ((y + row) * self.width + x + w) * size] for row in range(h))
 
     def at(self, x, y):
         size = 6 if self.deep else 3

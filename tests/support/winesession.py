@@ -14,9 +14,10 @@ import shutil
 import subprocess
 import sys
 import time
-from pathlib import Path
+from pathlib import Path, PureWindowsPath
 
-from xsession import SKIP, Xvfb, fresh_folder, run_command, wait_until
+from program import Program
+from xsession import SKIP, Xvfb, call, fresh_folder, run_command, wait_until
 
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelmoran"
 
@@ -28,8 +29,7 @@ class SharedDisplay(Xvfb):
     def __init__(self):
         super().__init__(scratch=".")
         self.display = os.environ["DISPLAY"]
-        out = subprocess.run(["xdpyinfo"], env=self.environment(), capture_output=True,
-                             text=True, check=True).stdout
+        out = call(["xdpyinfo"], env=self.environment()).stdout
         found = re.search(r"dimensions:\s+(\d+)x(\d+) pixels", out)
         self.size = (int(found.group(1)), int(found.group(2)))
 
@@ -41,9 +41,41 @@ class SharedDisplay(Xvfb):
 
     def clipboard(self):
         """The clipboard's text, or None while nobody offers one."""
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                                env=self.environment(), capture_output=True, timeout=20)
+        result = call(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                      env=self.environment(), check=False, text=False)
         return result.stdout.decode("utf-8") if result.returncode == 0 else None
+
+
+class WineProgram(Program):
+    """The installed program, or another Windows program, under wine on the
+    session's display, as program.Program runs the built one on Linux.
+    This test's own prefix: nothing else runs in it, so the program is
+    stopped with every program of the prefix, what it started included,
+    and then the prefix is left idle for the next step."""
+
+    def __init__(self, display, exe, log, *options, scale=1, cwd=None, **env):
+        super().__init__(display, ["wine", exe, *options], log,
+                         env=wine_environment(DISPLAY=display.display, **env), scale=scale,
+                         cwd=cwd, timeout=60)
+        self.name = PureWindowsPath(exe).name
+
+    def stop(self):
+        if self.process is None:
+            return
+        stop_prefix()
+        wait_until("the program to end with the prefix", lambda: self.process.poll() is not None)
+        wait_for_idle_prefix()
+
+
+def argument_parser(worked_examples=False):
+    """The arguments of a test of the installed program: the program, and
+    for a test that types in worked examples, their file."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    if worked_examples:
+        parser.add_argument("--worked-examples", required=True,
+                            help="tests/support/worked_examples.json")
+    return parser
 
 
 def environment_ready():
@@ -66,13 +98,12 @@ def wine_environment(**extra):
 
 
 def wine(*command, timeout=120, check=True):
-    return subprocess.run(["wine", *command], env=wine_environment(), capture_output=True,
-                          text=True, timeout=timeout, check=check)
+    return call(["wine", *command], env=wine_environment(), timeout=timeout, check=check)
 
 
 def wait_for_idle_prefix(timeout=120):
     """Waits until every program of the prefix, and then its server, ended."""
-    subprocess.run(["wineserver", "-w"], env=wine_environment(), timeout=timeout, check=True)
+    call(["wineserver", "-w"], env=wine_environment(), timeout=timeout)
 
 
 @contextlib.contextmanager
@@ -140,8 +171,8 @@ def prepare_prefix(logs):
     print(f"== a fresh wine prefix in {prefix()}", flush=True)
     started = time.monotonic()
     with open(logs / "wineboot.log", "wb") as log:
-        subprocess.run(["wineboot", "--init"], env=wine_environment(), stdout=log,
-                       stderr=subprocess.STDOUT, timeout=600, check=True)
+        call(["wineboot", "--init"], env=wine_environment(), stdout=log, stderr=subprocess.STDOUT,
+             timeout=600)
     wait_for_idle_prefix()
     for family, replacement in FONT_REPLACEMENTS.items():
         wine("reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", family, "/t",
@@ -158,8 +189,8 @@ def prepare_prefix(logs):
 
 def stop_prefix():
     """Ends every program of this prefix and its server; no other prefix's."""
-    subprocess.run(["wineserver", "-k"], env=wine_environment(), stderr=subprocess.DEVNULL,
-                   check=False)
+    call(["wineserver", "-k"], env=wine_environment(), stderr=subprocess.DEVNULL, check=False,
+         timeout=60)
 
 
 def run_session(command, wine_prefix, logs):
@@ -190,9 +221,10 @@ def main(argv):
     return run_session(args.command, args.prefix.resolve(), args.logs.resolve())
 
 
-__all__ = ["SKIP", "SharedDisplay", "wait_until", "environment_ready", "prefix", "wine",
-           "wine_environment", "wait_for_idle_prefix", "display_scaling", "windows_version",
-           "registry_value", "registry_values", "UNINSTALL_KEY"]
+__all__ = ["SKIP", "SharedDisplay", "WineProgram", "wait_until", "argument_parser",
+           "environment_ready", "prefix", "wine", "wine_environment", "wait_for_idle_prefix",
+           "stop_prefix", "display_scaling", "windows_version", "registry_value", "registry_values",
+           "UNINSTALL_KEY"]
 
 
 if __name__ == "__main__":

@@ -1,4 +1,7 @@
-"""A private X server for one test, and the X tools the tests drive it with.
+"""A private X server for one test, the X tools the tests drive it with, and
+what every test session shares: waits that end on their event, commands run
+to their end, daemons started until they are ready, processes found and
+ended, and the session bus asked about a name.
 
 Each test starts its own Xvfb, which picks a free display itself
 (-displayfd), so tests can run side by side without colliding.
@@ -10,9 +13,10 @@ it and exits with the command's status.
 """
 
 import argparse
+import contextlib
+import glob
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -20,6 +24,7 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+from typing import NamedTuple
 
 # A test that cannot run here reports itself as skipped to CTest.
 SKIP = 77
@@ -55,6 +60,21 @@ def report(failures):
     for failure in failures:
         print("FAIL: " + failure)
     return 1 if failures else 0
+
+
+# What a check raises where the program or a session's daemon does not do
+# what it waits for: a control not found, a wait given up, a process that
+# ended first.
+CHECK_ERRORS = (LookupError, TimeoutError, RuntimeError)
+
+
+@contextlib.contextmanager
+def failing_on_errors(failures):
+    """One of CHECK_ERRORS raised in the block ends it as one more failure."""
+    try:
+        yield
+    except CHECK_ERRORS as error:
+        failures.append(str(error))
 
 
 def load_per_core():
@@ -96,6 +116,34 @@ def wait_until(what, probe, timeout=30.0, interval=0.1):
         time.sleep(interval)
 
 
+def call(command, timeout=30.0, check=True, text=True, **popen):
+    """Runs a command to its end, as subprocess.run does, its output
+    captured unless popen sends it elsewhere. Its end is waited for as any
+    event is: the deadline stretches on a loaded machine, and a command that
+    outlives it is stopped."""
+    popen.setdefault("stdout", subprocess.PIPE)
+    popen.setdefault("stderr", subprocess.PIPE)
+    process = subprocess.Popen(command, text=text, **popen)
+    said = []
+
+    def ended():
+        try:
+            said.append(process.communicate(timeout=0.05))
+        except subprocess.TimeoutExpired:
+            return False
+        return True
+
+    try:
+        wait_until(f"{Path(command[0]).name} to finish", ended, timeout=timeout, interval=0)
+    except BaseException:
+        stop(process)
+        raise
+    result = subprocess.CompletedProcess(command, process.returncode, *said[0])
+    if check:
+        result.check_returncode()
+    return result
+
+
 class RuntimeFolder:
     """A short private folder under /tmp for a session's sockets, its
     XDG_RUNTIME_DIR: a socket's path holds at most 107 bytes, which the
@@ -116,15 +164,106 @@ class RuntimeFolder:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def stop(process, timeout=5.0):
-    if process is None or process.poll() is not None:
+def stop(process, timeout=5.0, group=False, harder=(signal.SIGKILL,), then=None, told=None):
+    """Ends a process this test started: TERM, then each of `harder` in turn
+    while it has not ended `timeout` seconds after the signal before. With
+    `group`, a process started in a session of its own is ended with its
+    whole group, the daemons it started included, which may outlive it.
+    then(), called after the TERM, gives a process that handles the signal
+    only in its main loop something to wake up for; told(signal) hears of
+    each harder signal before it is sent."""
+    if process is None:
         return
-    process.terminate()
+
+    def send(ending):
+        try:
+            if group:
+                os.killpg(process.pid, ending)
+            else:
+                process.send_signal(ending)
+        except ProcessLookupError:
+            pass
+
+    if process.poll() is not None:
+        if group:
+            send(signal.SIGTERM)
+        return
+    _end(send, lambda: process.poll() is None, f"{Path(process.args[0]).name} to end",
+         timeout, (signal.SIGTERM, *harder), then, told)
+
+
+def end_processes(find, what, timeout=10.0):
+    """Ends the processes whose ids find() gives, which need not be this
+    process's children (a daemon that detached from the test): TERM, then
+    KILL to those that are still running after `timeout`."""
+    def send(ending):
+        for pid in find():
+            try:
+                os.kill(pid, ending)
+            except ProcessLookupError:
+                pass
+
+    _end(send, find, what, timeout, (signal.SIGTERM, signal.SIGKILL))
+
+
+def _end(send, running, what, timeout, endings, then=None, told=None):
+    for number, ending in enumerate(endings):
+        if number and told:
+            told(ending)
+        send(ending)
+        if not number and then:
+            then()
+        try:
+            wait_until(what, lambda: not running(), timeout=timeout, interval=0.02)
+            return
+        except TimeoutError:
+            if number == len(endings) - 1:
+                raise
+
+
+class RunningProcess(NamedTuple):
+    pid: int
+    # The real user id.
+    uid: int
+    # As the kernel names it: the program's file name, at most 15 bytes.
+    name: str
+    # "Z" for one that has ended and is not yet reaped.
+    state: str
+
+
+def processes():
+    """Every process on the machine, from /proc."""
+    found = []
+    for status in glob.glob("/proc/[0-9]*/status"):
+        try:
+            text = Path(status).read_text()
+        except OSError:
+            continue  # gone
+        fields = dict(line.split(":", 1) for line in text.splitlines() if ":" in line)
+        found.append(RunningProcess(int(Path(status).parent.name), int(fields["Uid"].split()[0]),
+                                    fields["Name"].strip(), fields["State"].split()[0]))
+    return found
+
+
+def environment_of(pid):
+    """A process's environment as it was started, each entry as bytes; None
+    where it is gone or not ours to read."""
     try:
-        process.wait(timeout)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
+        return Path(f"/proc/{pid}/environ").read_bytes().split(b"\0")
+    except OSError:
+        return None
+
+
+def name_has_owner(name):
+    """Whether a name has its owner on the session bus, asked without
+    starting the service that would own it."""
+    from gi.repository import Gio, GLib
+
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                          Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
 
 
 def start_daemon(what, command, ready, log, **popen):
@@ -132,7 +271,8 @@ def start_daemon(what, command, ready, log, **popen):
     for `what`. Its output goes into the file `log`, unless popen (taken as
     subprocess.Popen takes it) sends it elsewhere, for a daemon that writes
     that log itself. A daemon that exits first is an error that shows the
-    log; one that is never ready is stopped."""
+    log; one that is never ready is stopped, with its group where it was
+    started in a session of its own (start_new_session)."""
     if "stdout" in popen:
         process = subprocess.Popen(command, **popen)
     else:
@@ -149,7 +289,7 @@ def start_daemon(what, command, ready, log, **popen):
     try:
         wait_until(what, probe)
     except BaseException:
-        stop(process)
+        stop(process, group=popen.get("start_new_session", False))
         raise
     return process
 
@@ -164,37 +304,31 @@ class Xvfb:
 
     def __enter__(self):
         read_end, write_end = os.pipe()
-        log = open(self.scratch / "xvfb.log", "wb")
+        os.set_blocking(read_end, False)
+        said = bytearray()
+
+        def reported():
+            try:
+                said.extend(os.read(read_end, 64))
+            except BlockingIOError:
+                pass
+            return said.endswith(b"\n")
+
         width, height = self.size
         # No -auth and no TCP: only local clients of this user reach it,
         # unless -ac lets in those of the other users too.
         access = ["-ac"] if self.open_to_local_users else []
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp", "-noreset", *access],
-            pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
-        os.close(write_end)
-        log.close()
         try:
-            number = self._read_display(read_end)
+            self.process = start_daemon(
+                "Xvfb to report its display",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-nolisten", "tcp", "-noreset", *access],
+                reported, self.scratch / "xvfb.log", pass_fds=(write_end,))
         finally:
+            os.close(write_end)
             os.close(read_end)
-        self.display = f":{number}"
+        self.display = f":{int(said.strip())}"
         return self
-
-    def _read_display(self, fd, timeout=20.0):
-        text = b""
-        deadline = time.monotonic() + timeout
-        while not text.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            ready, _, _ = select.select([fd], [], [], max(remaining, 0))
-            chunk = os.read(fd, 64) if ready else b""
-            if not chunk:
-                stop(self.process)
-                log = (self.scratch / "xvfb.log").read_text(errors="replace")
-                raise RuntimeError(f"Xvfb did not report a display:\n{log}")
-            text += chunk
-        return int(text.strip())
 
     def __exit__(self, *exc):
         stop(self.process)
@@ -206,23 +340,26 @@ class Xvfb:
         env.update(extra)
         return env
 
-    def run(self, *command, timeout=20.0):
-        return subprocess.run(command, env=self.environment(), capture_output=True, text=True,
-                              timeout=timeout, check=True).stdout
+    def run(self, *command, timeout=30.0):
+        return call(command, env=self.environment(), timeout=timeout).stdout
 
-    def find_window(self, title, timeout=20.0):
-        """The mapped window whose title is exactly `title`."""
-        pattern = "^" + re.escape(title) + "$"
-        out = self.run("xdotool", "search", "--sync", "--onlyvisible", "--name", pattern,
-                       timeout=timeout)
-        return out.split()[0]
+    def find_window(self, title, timeout=30.0):
+        """The mapped window whose title is exactly `title`, once it is mapped."""
+        return wait_until(f"a window titled {title!r}",
+                          lambda: next(iter(self.visible_windows(title)), None), timeout)
 
     def visible_windows(self, title):
         pattern = "^" + re.escape(title) + "$"
-        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                                env=self.environment(), capture_output=True, text=True,
-                                timeout=20)
-        return result.stdout.split()
+        return call(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                    env=self.environment(), check=False).stdout.split()
+
+    def cardinals(self, *args):
+        """The numbers of an X property, as xprop shows them: its arguments
+        name the window and the property."""
+        out = self.run("xprop", *args)
+        if "=" not in out:
+            return []
+        return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
 
     def geometry(self, window):
         """Client position on the screen and client size, in device pixels."""
@@ -256,19 +393,6 @@ class Xvfb:
     def screenshot(self, window, path):
         self.run("import", "-window", window, str(path))
 
-    def pixels(self, window, rect):
-        """The raw RGB bytes of rect = (x, y, w, h) inside the window."""
-        data = subprocess.run(["import", "-window", window, "ppm:-"], env=self.environment(),
-                              capture_output=True, timeout=20, check=True).stdout
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-        width = int(header.group(1))
-        pixel = 3 if int(header.group(3)) < 256 else 6
-        body = data[header.end():]
-        x, y, w, h = rect
-        return b"".join(
-            body[((y + row) * width + x) * pixel:((y + row) * width + x + w) * pixel]
-            for row in range(h))
-
     def click(self, window, x, y):
         self.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
 
@@ -281,6 +405,38 @@ class Xvfb:
 
     def key(self, name):
         self.run("xdotool", "key", name)
+
+
+class WindowManager:
+    """openbox on a test's display: Orca and Qt learn from it which window is
+    active, and it frames the window as a desktop does. `config`, an
+    rc.xml of the test's own, can narrow the work area as a panel's strut
+    would; openbox is then ready once the work area is `work_area`, (x, y,
+    width, height)."""
+
+    def __init__(self, x, scratch, config=None, work_area=None):
+        self.x = x
+        self.scratch = Path(scratch)
+        self.config = config
+        self.work_area = work_area
+        self.process = None
+
+    def __enter__(self):
+        own = ["--config-file", str(self.config)] if self.config else []
+        self.process = start_daemon(
+            "openbox to set the work area" if self.work_area else "the window manager",
+            ["openbox", "--sm-disable", *own], self._ready, self.scratch / "openbox.log",
+            env=self.x.environment())
+        return self
+
+    def _ready(self):
+        managing = "window id" in self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        if not managing or self.work_area is None:
+            return managing
+        return tuple(self.x.cardinals("-root", "_NET_WORKAREA")[:4]) == self.work_area
+
+    def __exit__(self, *exc):
+        stop(self.process)
 
 
 def run_command(command, env=None):

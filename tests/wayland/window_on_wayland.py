@@ -14,11 +14,11 @@ import subprocess
 import sys
 from pathlib import Path
 
+import control_table
 import worked_examples
 from atspi_session import Session, argument_parser, check_prompt, check_results
-from control_table import ControlTable
-from xsession import (SKIP, RuntimeFolder, desktop_free_environment, fresh_folder, missing_tools,
-                      report, start_daemon, stop, wait_until)
+from xsession import (CHECK_ERRORS, SKIP, RuntimeFolder, call, desktop_free_environment,
+                      fresh_folder, missing_tools, report, start_daemon, stop, wait_until)
 
 
 class Weston:
@@ -69,7 +69,7 @@ class Weston:
         shots = fresh_folder(self.scratch / "screenshooter")
         env = self.environment()
         env.pop("WAYLAND_DEBUG", None)
-        subprocess.run(["weston-screenshooter"], cwd=shots, env=env, check=True, timeout=20)
+        call(["weston-screenshooter"], cwd=shots, env=env)
         (taken,) = shots.glob("*.png")
         taken.replace(path)
         print(f"saved {path}")
@@ -149,11 +149,10 @@ def main():
                                *sys.argv[1:], "--inside-session"]).returncode
 
     scratch = fresh_folder(args.scratch)
-    table = ControlTable(args.control_table)
+    table = control_table.given()
     try:
         with RuntimeFolder() as runtime, Weston(scratch, runtime) as weston, \
-                Session(weston, args.bus_launcher, args.app, scratch, table,
-                        runtime=runtime) as session:
+                Session(weston, args.bus_launcher, args.app, scratch, runtime=runtime) as session:
             shoot = (lambda: weston.screenshot(args.screenshot)) if args.screenshot else None
             if args.check == "window":
                 failures = check_window(session, scratch / "zelmoran.log", table.client_size(),
@@ -166,7 +165,7 @@ def main():
                 failures = check_results(session, worked_examples.first(args.worked_examples))
             if shoot:
                 shoot()
-    except (LookupError, TimeoutError, RuntimeError, subprocess.CalledProcessError) as error:
+    except (*CHECK_ERRORS, subprocess.CalledProcessError) as error:
         failures = [str(error)]
 
     return report(failures)

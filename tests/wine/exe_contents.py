@@ -10,12 +10,11 @@ usage: exe_contents.py --exe FILE --version X.Y.Z --forbid PATH...
 import argparse
 import re
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-from xsession import report
+from xsession import call, report
 
 WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
@@ -27,8 +26,7 @@ MITIGATIONS = ["HIGH_ENTROPY_VA", "DYNAMIC_BASE", "NX_COMPAT"]
 
 def resource(exe, kind):
     """The raw bytes of the program's first resource of a type, or None."""
-    result = subprocess.run(["wrestool", "-x", "--raw", "-t", str(kind), str(exe)],
-                            capture_output=True, check=False)
+    result = call(["wrestool", "-x", "--raw", "-t", str(kind), str(exe)], check=False, text=False)
     return result.stdout if result.returncode == 0 and result.stdout else None
 
 
@@ -107,8 +105,7 @@ def check_hardening(exe, failures):
     for message in SSP_MESSAGES:
         if message not in data:
             failures.append(f"libssp is not linked in: no {message.decode()!r}")
-    headers = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", str(exe)],
-                             capture_output=True, text=True, check=True).stdout
+    headers = call(["x86_64-w64-mingw32-objdump", "-p", str(exe)]).stdout
     for mitigation in MITIGATIONS:
         if not re.search(rf"^\s+{mitigation}\s*$", headers, re.M):
             failures.append(f"no {mitigation} in the PE header")

@@ -9,14 +9,13 @@ import argparse
 import functools
 import re
 import struct
-import subprocess
 import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
 from winesession import (SKIP, UNINSTALL_KEY, environment_ready, prefix, registry_value,
                          registry_values, wait_for_idle_prefix, wine)
-from xsession import report
+from xsession import call, report
 
 CURRENT_USER = {
     "folder": "drive_c/users/{user}/AppData/Local/Programs/Zelmoran",
@@ -76,8 +75,7 @@ def shortcut_description(lnk):
 
 def execution_levels(program):
     """The execution levels a program's manifest asks Windows for."""
-    result = subprocess.run(["wrestool", "-x", "--raw", "-t", "24", str(program)],
-                            capture_output=True, check=False)
+    result = call(["wrestool", "-x", "--raw", "-t", "24", str(program)], check=False, text=False)
     if result.returncode != 0 or not result.stdout:
         return None
     root = ET.fromstring(result.stdout)
@@ -85,8 +83,7 @@ def execution_levels(program):
 
 
 def version_languages(program):
-    listing = subprocess.run(["wrestool", "-l", "-t", "16", str(program)], capture_output=True,
-                             text=True, check=True).stdout
+    listing = call(["wrestool", "-l", "-t", "16", str(program)]).stdout
     return sorted(int(n) for n in re.findall(r"--language=(\d+)", listing))
 
 

@@ -10,14 +10,12 @@ where it will read it. Beyond them it may open:
   which Qt looks for on every Windows (QStandardPaths'
   GenericConfigLocation) and reads only for which messages to print."""
 
-import argparse
 import re
-import subprocess
 import sys
 from pathlib import PureWindowsPath
 
-from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
-                         wine, wine_environment)
+from winesession import (SKIP, SharedDisplay, WineProgram, argument_parser, environment_ready,
+                         prefix, wine)
 from xsession import report
 
 QT_LOGGING_RULES = r"C:\ProgramData\QtProject\qtlogging.ini"
@@ -64,8 +62,7 @@ def within(path, folder):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    parser = argument_parser()
     parser.add_argument("--trace", required=True, help="where to keep wine's trace")
     args = parser.parse_args()
     if not environment_ready():
@@ -78,18 +75,11 @@ def main():
     on_the_way = {str(p) for a in allowed for p in PureWindowsPath(a).parents}
     host_folder = prefix() / "drive_c" / PureWindowsPath(folder).relative_to("C:\\").as_posix()
 
-    x = SharedDisplay()
-    with open(args.trace, "wb") as trace:
-        app = subprocess.Popen(["wine", args.exe], cwd=host_folder, stdout=trace,
-                               stderr=subprocess.STDOUT,
-                               env=wine_environment(DISPLAY=x.display, WINEDEBUG="+pid,+file"))
-        try:
-            x.find_window("Zelmoran", timeout=60)
-        finally:
-            # Start-up is when Qt looks for its files; this prefix is the test's own.
-            subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
-            app.wait(30)
-            wait_for_idle_prefix()
+    # Its output is wine's trace. Start-up is when Qt looks for its files:
+    # the program is stopped once its window shows.
+    with WineProgram(SharedDisplay(), args.exe, args.trace, cwd=host_folder,
+                     WINEDEBUG="+pid,+file") as program:
+        program.wait_shown()
 
     looked_up = requests(open(args.trace, encoding="utf-8", errors="replace").read())
     fonts = installed_font_files()

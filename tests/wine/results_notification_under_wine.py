@@ -10,19 +10,18 @@ is read from wine's trace of its UiaRaiseNotificationEvent stub instead,
 whose display string debugstr_w cuts after a few hundred bytes. Where neither
 can be seen, the test fails."""
 
-import argparse
 import re
 import subprocess
 import sys
 from pathlib import Path
 
+import control_table
 import worked_examples
 from atspi_session import announced_results
-from control_table import ControlTable
-from window_under_wine import Window
-from winesession import (SKIP, SharedDisplay, environment_ready, wait_for_idle_prefix,
+from window_under_wine import copy_text, enter_example
+from winesession import (SKIP, SharedDisplay, WineProgram, argument_parser, environment_ready,
                          wait_until, wine_environment)
-from xsession import patience, report
+from xsession import call, patience, report, stop
 
 NOTIFICATION_KIND_OTHER = 4
 NOTIFICATION_PROCESSING_ALL = 2
@@ -91,97 +90,88 @@ def check_traced(calls, expected):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
+    parser = argument_parser(worked_examples=True)
     parser.add_argument("--listener", required=True, help="uia_notifications.exe")
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
-    parser.add_argument("--worked-examples", required=True,
-                        help="tests/support/worked_examples.json")
     parser.add_argument("--logs", required=True,
                         help="folder for the output of the program and the listener")
     args = parser.parse_args()
     if not environment_ready():
         return SKIP
 
-    table = ControlTable(args.control_table)
     example = worked_examples.first(args.worked_examples)
     # Shared with the AT-SPI and Orca tests: what the window announces.
-    expected = announced_results(table, example)
+    expected = announced_results(control_table.given(), example)
     logs = Path(args.logs)
     logs.mkdir(parents=True, exist_ok=True)
-    app_log, heard_log, listener_log = (logs / name for name in
-                                        ("zelmoran.log", "listener.out", "listener.err"))
-    version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
+    app_log, heard_log, listener_log = outputs(logs)
+    version = call(["wine", "--version"], check=False).stdout.strip()
     print(f"{version}; expecting {expected!r}")
 
     x = SharedDisplay()
     failures = []
-    with open(app_log, "wb") as log, open(heard_log, "wb") as heard, \
-            open(listener_log, "wb") as listener_err:
-        app = subprocess.Popen(["wine", args.exe], stdout=log, stderr=subprocess.STDOUT,
-                               env=wine_environment(DISPLAY=x.display,
-                                                    WINEDEBUG="-all,fixme+uiautomation"))
-        listener = None
-        try:
-            window = x.find_window("Zelmoran", timeout=60)
-            seconds = round(patience(60))
-            listener = subprocess.Popen(["wine", args.listener, "Zelmoran", str(seconds)],
-                                        stdout=heard, stderr=listener_err,
-                                        env=wine_environment(DISPLAY=x.display))
-            wait_until("the listener to register or give up",
-                       lambda: (listener.poll() is not None
-                                or b"listening\n" in heard_log.read_bytes()),
-                       timeout=60)
-            listening = listener.poll() is None
-            refusal = listener_log.read_text(encoding="utf-8", errors="replace")
-            if not listening and REFUSED not in refusal:
-                failures.append(f"the listener ended with {listener.returncode}, neither listening "
-                                f"nor refused with E_NOTIMPL: {refusal.strip()!r}")
-                return report(failures)
+    with open(heard_log, "wb") as heard, open(listener_log, "wb") as listener_err, \
+            WineProgram(x, args.exe, app_log, WINEDEBUG="-all,fixme+uiautomation") as program:
+        program.wait_shown()
+        seconds = round(patience(60))
+        # A program of the prefix: it ends with the program under test.
+        listener = subprocess.Popen(["wine", args.listener, program.table.title, str(seconds)],
+                                    stdout=heard, stderr=listener_err,
+                                    env=wine_environment(DISPLAY=x.display))
+        wait_until("the listener to register or give up",
+                   lambda: listener.poll() is not None or b"listening\n" in heard_log.read_bytes(),
+                   timeout=60)
+        listening = listener.poll() is None
+        refusal = listener_log.read_text(encoding="utf-8", errors="replace")
+        if listening or REFUSED in refusal:
             print("route: " + ("the listener hears the notification" if listening else
                                "wine refuses the listener (E_NOTIMPL): its trace of the call"))
-
-            win = Window(x, window, table, 1)
-            win.click("Command1")
-            win.click("optMonth" if example.months else "optYear")
-            for box, text in zip(example.input_boxes, example.inputs):
-                if text:
-                    win.type_into(box, text)
-            before = len(raised_calls(app_log))
-            win.click("cndSum")
-
-            if listening:
-                wait_until("the listener to hear the notification",
-                           lambda: listener.poll() is not None, timeout=seconds + 30)
-                if listener.returncode != 0:
-                    failures.append(f"the listener heard nothing (exit {listener.returncode}): "
-                                    f"{listener_log.read_text(errors='replace').strip()!r}")
-                else:
-                    failures += check_heard(heard_log.read_text(encoding="utf-8")
-                                            .split("listening\n", 1)[1], expected)
-            else:
-                try:
-                    wait_until("wine's trace of UiaRaiseNotificationEvent",
-                               lambda: len(raised_calls(app_log)) > before, timeout=30)
-                except TimeoutError as error:
-                    failures.append(f"neither route saw a notification: wine refused the listener "
-                                    f"and traced no UiaRaiseNotificationEvent after 計算 ({error})")
-                # The window raises it within 計算's click; once the first
-                # result is on the clipboard, that click and all it raised
-                # are done.
-                first = win.copy_text(example.result_boxes[0], example.results[0])
-                if first != example.results[0]:
-                    failures.append(f"the first result reads {first!r}, not {example.results[0]!r}")
-                if len(raised_calls(app_log)) > before:
-                    failures += check_traced(raised_calls(app_log)[before:], expected)
-        finally:
-            # This test's own prefix: nothing else runs in it.
-            subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60)
-            app.wait(30)
-            if listener is not None:
-                listener.wait(30)
-            wait_for_idle_prefix()
+            failures += check_notified(program, example, expected, listener, listening, seconds,
+                                       logs)
+        else:
+            failures.append(f"the listener ended with {listener.returncode}, neither listening "
+                            f"nor refused with E_NOTIMPL: {refusal.strip()!r}")
+    stop(listener)
     return report(failures)
+
+
+def outputs(logs):
+    """Where the program's output goes, and the listener's output and errors."""
+    return (logs / name for name in ("zelmoran.log", "listener.out", "listener.err"))
+
+
+def check_notified(program, example, expected, listener, listening, seconds, logs):
+    """The example calculated, and the notification it raised heard: by the
+    listener where it listens, else from wine's trace of the program."""
+    app_log, heard_log, listener_log = outputs(logs)
+    enter_example(program, example)
+    before = len(raised_calls(app_log))
+    program.click("cndSum")
+
+    failures = []
+    if listening:
+        wait_until("the listener to hear the notification",
+                   lambda: listener.poll() is not None, timeout=seconds + 30)
+        if listener.returncode != 0:
+            failures.append(f"the listener heard nothing (exit {listener.returncode}): "
+                            f"{listener_log.read_text(errors='replace').strip()!r}")
+        else:
+            failures += check_heard(heard_log.read_text(encoding="utf-8")
+                                    .split("listening\n", 1)[1], expected)
+        return failures
+    try:
+        wait_until("wine's trace of UiaRaiseNotificationEvent",
+                   lambda: len(raised_calls(app_log)) > before, timeout=30)
+    except TimeoutError as error:
+        failures.append(f"neither route saw a notification: wine refused the listener "
+                        f"and traced no UiaRaiseNotificationEvent after 計算 ({error})")
+    # The window raises it within 計算's click; once the first result is on
+    # the clipboard, that click and all it raised are done.
+    first = copy_text(program, example.result_boxes[0], example.results[0])
+    if first != example.results[0]:
+        failures.append(f"the first result reads {first!r}, not {example.results[0]!r}")
+    if len(raised_calls(app_log)) > before:
+        failures += check_traced(raised_calls(app_log)[before:], expected)
+    return failures
 
 
 if __name__ == "__main__":

@@ -5,18 +5,15 @@ menu colour (4) and the shaded period box in the scroll-bar colour (0),
 unless that colour is the boxes' own, as in a high-contrast scheme, where the
 shade still stands apart from them."""
 
-import argparse
 import contextlib
 import os
 import re
-import subprocess
 import sys
 import tempfile
+from pathlib import Path
 
-from control_table import ControlTable
-from picture import Picture
-from winesession import (SKIP, SharedDisplay, environment_ready, prefix, wait_for_idle_prefix,
-                         wait_until, wine, wine_environment)
+from winesession import (SKIP, SharedDisplay, WineProgram, argument_parser, environment_ready,
+                         prefix, stop_prefix, wait_for_idle_prefix, wait_until, wine)
 from xsession import report
 
 COLOURS_KEY = r"HKCU\Control Panel\Colors"
@@ -54,19 +51,15 @@ def contrast(a, b):
     return (light + 0.05) / (dark + 0.05)
 
 
-def colour_at(x, window, rect):
-    left, top, width, height = rect
-    return Picture(x, window).commonest(left, top, left + width, top + height)
-
-
-def colour_once_drawn(x, window, rect, right):
+def colour_once_drawn(program, rect, right):
     """The colour a rectangle comes to show: the window may be mapped before
     it has drawn, so it is looked at until the colour is right, and what it
     showed last is what a wrong one reports."""
+    left, top, width, height = rect
     seen = []
 
     def look():
-        seen.append(colour_at(x, window, rect))
+        seen.append(program.picture().commonest(left, top, left + width, top + height))
         return right(seen[-1])
 
     try:
@@ -86,7 +79,7 @@ def write_colours(colours):
     """Writes colours ({name: "r g b"}, None to delete) in one import, and
     ends the session, so that the next program starts one that reads them.
     This test's own prefix: nothing else runs in it."""
-    subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
+    stop_prefix()
     wait_for_idle_prefix()
     lines = ["REGEDIT4", "", "[HKEY_CURRENT_USER\\Control Panel\\Colors]"]
     lines += [f'"{name}"=' + ("-" if value is None else f'"{value}"')
@@ -120,12 +113,6 @@ def free_point(table):
     raise AssertionError("every corner of the window holds a control")
 
 
-def inside(table, name):
-    """A box without its frame, where only its background shows while it is empty."""
-    left, top, width, height = table.device_rect(name, 1)
-    return left + 4, top + 4, width - 8, height - 8
-
-
 def check_frame(x, window, failures):
     hints = x.motif_hints(window)
     print(f"frame: _MOTIF_WM_HINTS functions, decorations = {hints}")
@@ -142,27 +129,23 @@ def check_frame(x, window, failures):
             failures.append(f"the frame has {what} (decorations {decorations:#x})")
 
 
-def check_scheme(exe, table, name, colours, expected, failures):
+def check_scheme(exe, log, name, colours, expected, failures):
+    """The scheme's colours written, the program started in them and looked
+    at, with its output in `log`."""
     window_colour, boxes_colour, shade = expected
     write_colours(colours)
-    x = SharedDisplay()
-    app = subprocess.Popen(["wine", exe], env=wine_environment(DISPLAY=x.display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
-    try:
-        window = x.find_window("Zelmoran", timeout=60)
+    with WineProgram(SharedDisplay(), exe, log) as program:
         if name == next(iter(SCHEMES)):  # the frame is the same in every scheme
-            check_frame(x, window, failures)
-        background = colour_once_drawn(x, window, (*free_point(table), 1, 1),
+            check_frame(program.display, program.window, failures)
+        background = colour_once_drawn(program, (*free_point(program.table), 1, 1),
                                        lambda c: c == window_colour)
-        box = colour_once_drawn(x, window, inside(table, "txtEn"), lambda c: c == boxes_colour)
+        # Inside the empty boxes' frames only their background shows.
+        box = colour_once_drawn(program, program.inside("txtEn"), lambda c: c == boxes_colour)
         # The period box of the unit not in use: years, as the window opens in
         # months. A shade the program makes itself keeps its contrast floor.
         shaded = colour_once_drawn(
-            x, window, inside(table, "txtYear"),
+            program, program.inside("txtYear"),
             (lambda c: c == shade) if shade else lambda c: contrast(c, box) >= LEAST_CONTRAST)
-    finally:
-        subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60, check=False)
-        app.wait(30)
     print(f"{name}: window {background}, boxes {box}, shaded box {shaded}")
     if background != window_colour:
         failures.append(f"{name}: the window is {background}, not the menu colour "
@@ -177,22 +160,23 @@ def check_scheme(exe, table, name, colours, expected, failures):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True, help="the installed program, as wine takes it")
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
+    parser = argument_parser()
+    parser.add_argument("--logs", required=True, help="folder for the program's output")
     args = parser.parse_args()
     if not environment_ready():
         return SKIP
-    table = ControlTable(args.control_table)
+    logs = Path(args.logs)
+    logs.mkdir(parents=True, exist_ok=True)
     failures = []
     # Each scheme sets every colour any scheme sets, the rest as they were.
     names = sorted({name for colours, *_ in SCHEMES.values() for name in colours})
     before = registry_colours()
     with colours_as_they_were(names):
-        for name, (colours, *expected) in SCHEMES.items():
+        for number, (name, (colours, *expected)) in enumerate(SCHEMES.items(), 1):
             every = {colour: before.get(colour) for colour in names}
             every.update({colour: " ".join(map(str, rgb)) for colour, rgb in colours.items()})
-            check_scheme(args.exe, table, name, every, expected, failures)
+            check_scheme(args.exe, logs / f"zelmoran-{number}.log", name, every, expected,
+                         failures)
     return report(failures)
 
 

@@ -7,12 +7,10 @@ bar stays on the screen, and the border and the title bar's icon with it. The sc
 to look at."""
 
 import argparse
-import subprocess
 import sys
-from pathlib import Path
 
-from xsession import (SKIP, Xvfb, fresh_folder, missing_tools, report, start_daemon, stop,
-                      wait_until)
+from program import Program
+from xsession import SKIP, WindowManager, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 OPENBOX_MARGINS = """<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -21,16 +19,10 @@ OPENBOX_MARGINS = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def cardinals(x, *args):
-    """The numbers of an X property, as xprop shows them."""
-    out = x.run("xprop", *args)
-    return [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()] if "=" in out else []
-
-
 def frame_of(x, window):
     """The frame's rectangle: the client's grown by the frame's extents."""
     left, top, width, height = x.geometry(window)
-    extents = cardinals(x, "-id", window, "_NET_FRAME_EXTENTS")
+    extents = x.cardinals("-id", window, "_NET_FRAME_EXTENTS")
     if len(extents) != 4:
         return None
     el, er, et, eb = extents
@@ -72,44 +64,35 @@ def main():
     # frame's one-pixel border outside the frame.
     slack = int(float(args.scale) + 0.99) + 1
     failures = []
-    with Xvfb(scratch, width, height) as x:
-        openbox = start_daemon(
-            "openbox to set the work area", ["openbox", "--sm-disable", "--config-file", str(rc)],
-            lambda: tuple(cardinals(x, "-root", "_NET_WORKAREA")[:4]) == area,
-            scratch / "openbox.log", env=x.environment())
-        app = subprocess.Popen([args.app], env=x.environment(QT_SCALE_FACTOR=args.scale),
-                               stdout=open(scratch / "zelmoran.log", "wb"),
-                               stderr=subprocess.STDOUT)
+    with Xvfb(scratch, width, height) as x, WindowManager(x, scratch, rc, area), \
+            Program(x, [args.app], scratch / "zelmoran.log",
+                    env=x.environment(QT_SCALE_FACTOR=args.scale)) as program:
+        window = program.window
         seen = None
+
+        def placed():
+            nonlocal seen
+            seen = frame_of(x, window)
+            if seen is None:
+                return False
+            want = wanted_place(area, seen)
+            return all(abs(a - b) <= slack for a, b in zip(seen[:2], want))
+
         try:
-            window = x.find_window("Zelmoran")
-
-            def placed():
-                nonlocal seen
-                seen = frame_of(x, window)
-                if seen is None:
-                    return False
-                want = wanted_place(area, seen)
-                return all(abs(a - b) <= slack for a, b in zip(seen[:2], want))
-
-            try:
-                wait_until("the frame in its place", placed)
-            except TimeoutError as error:
-                want = wanted_place(area, seen) if seen else None
-                failures.append(f"{error}: the frame is at {seen}, not at {want} in the work "
-                                f"area {area}")
-            print(f"work area {area}; frame {seen}")
-            if seen and seen[1] < area[1]:
-                failures.append(f"the title bar is above the work area: frame {seen}")
-            # Openbox draws the border, and the title bar's icon just inside
-            # it, at the frame's left edge.
-            if seen and seen[0] < area[0]:
-                failures.append(f"the border and the title bar's icon are left of the work "
-                                f"area: frame {seen}")
-            x.screenshot("root", args.screenshot)
-        finally:
-            stop(app)
-            stop(openbox)
+            wait_until("the frame in its place", placed)
+        except TimeoutError as error:
+            want = wanted_place(area, seen) if seen else None
+            failures.append(f"{error}: the frame is at {seen}, not at {want} in the work "
+                            f"area {area}")
+        print(f"work area {area}; frame {seen}")
+        if seen and seen[1] < area[1]:
+            failures.append(f"the title bar is above the work area: frame {seen}")
+        # Openbox draws the border, and the title bar's icon just inside
+        # it, at the frame's left edge.
+        if seen and seen[0] < area[0]:
+            failures.append(f"the border and the title bar's icon are left of the work "
+                            f"area: frame {seen}")
+        x.screenshot("root", args.screenshot)
     return report(failures)
 
 

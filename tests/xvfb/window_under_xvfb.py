@@ -4,30 +4,17 @@ buttons it asks its frame for, types one complete calculation, presses 計算
 and then 終了. Screenshots go next to the given path, for people to look at."""
 
 import argparse
-import subprocess
 import sys
 from pathlib import Path
 
 import worked_examples
-from control_table import ControlTable
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, stop, wait_until
+from program import Program
+from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
 
 # Motif window manager hints: the bits of functions and of decorations.
 MWM_ALL = 0x01
 MWM_FUNCTIONS = {"minimise": 0x08, "maximise": 0x10, "close": 0x20}
 MWM_DECORATIONS = {"title": 0x08, "minimise button": 0x20, "maximise button": 0x40}
-
-
-def centre(table, name, scale):
-    x, y, w, h = table.device_rect(name, scale)
-    return x + w // 2, y + h // 2
-
-
-def inside(table, name, scale):
-    """The box without its frame, where only the text is drawn."""
-    x, y, w, h = table.device_rect(name, scale)
-    inset = 4 * scale
-    return x + inset, y + inset, w - 2 * inset, h - 2 * inset
 
 
 def frame_button_failures(hints):
@@ -55,7 +42,6 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--scale", type=int, required=True)
-    parser.add_argument("--control-table", required=True, help="window/control_table.json")
     parser.add_argument("--worked-examples", required=True,
                         help="tests/support/worked_examples.json")
     parser.add_argument("--screenshot", required=True, help="path of the first screenshot")
@@ -71,75 +57,59 @@ def main():
     runtime = scratch / "runtime"
     runtime.mkdir(mode=0o700)
     scale = args.scale
-    table = ControlTable(args.control_table)
-    expected = table.client_size(scale)
     # The first complete calculation a saver makes: Tab walks from the yen
     # box through the rate, the interest, the months and the commission.
     typed = worked_examples.first(args.worked_examples).inputs
     failures = []
 
-    with Xvfb(scratch) as x:
-        log = open(scratch / "zelmoran.log", "wb")
-        app = subprocess.Popen(
-            [args.app],
-            env=x.environment(QT_SCALE_FACTOR=str(scale), XDG_RUNTIME_DIR=str(runtime)),
-            stdout=log, stderr=subprocess.STDOUT)
+    with Xvfb(scratch) as x, \
+            Program(x, [args.app], scratch / "zelmoran.log", scale=scale,
+                    env=x.environment(QT_SCALE_FACTOR=str(scale),
+                                      XDG_RUNTIME_DIR=str(runtime))) as program:
+        window = program.window
+        expected = program.table.client_size(scale)
+        left, top, width, height = x.geometry(window)
+        print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen")
+        if (width, height) != expected:
+            failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
+
+        # Centring happens in device-independent pixels, so at scale s the
+        # rounding of an odd margin may move the window by s pixels.
+        for axis, start, length, screen in (("x", left, width, x.size[0]),
+                                            ("y", top, height, x.size[1])):
+            if abs(2 * start + length - screen) > 2 * scale:
+                failures.append(f"not centred along {axis}: starts at {start}, "
+                                f"{length} long on a screen of {screen}")
+
+        hints = x.size_hints(window)
+        if hints["minimum"] != expected or hints["maximum"] != expected:
+            failures.append(f"size is not fixed at {expected[0]}x{expected[1]}: {hints}")
+
+        failures += frame_button_failures(x.motif_hints(window))
+
+        program.screenshot(shot)
+
+        program.click("txtEn")
+        for i, text in enumerate(typed):
+            if i:
+                x.key("Tab")
+            x.type(text)
+        empty = program.pixels("txtTTM")
+        program.click("cndSum")
+        # The commission's result is written last: once it shows, the
+        # whole calculation ran without stopping at a prompt.
         try:
-            window = x.find_window("Zelmoran")
-            left, top, width, height = x.geometry(window)
-            print(f"client {width}x{height} at {left},{top} on a {x.size[0]}x{x.size[1]} screen")
-            if (width, height) != expected:
-                failures.append(f"client size is {width}x{height}, not {expected[0]}x{expected[1]}")
+            wait_until("a result in the TTM box", lambda: program.pixels("txtTTM") != empty)
+        except TimeoutError as error:
+            failures.append(f"after typing {typed} and pressing 計算: {error}")
+        prompts = x.visible_windows("入力エラー")
+        if prompts:
+            failures.append("the typed calculation opened an 入力エラー message box")
 
-            # Centring happens in device-independent pixels, so at scale s the
-            # rounding of an odd margin may move the window by s pixels.
-            for axis, start, length, screen in (("x", left, width, x.size[0]),
-                                                ("y", top, height, x.size[1])):
-                if abs(2 * start + length - screen) > 2 * scale:
-                    failures.append(f"not centred along {axis}: starts at {start}, "
-                                    f"{length} long on a screen of {screen}")
+        program.screenshot(shot.with_name(f"{shot.stem}-calculated{shot.suffix}"))
 
-            hints = x.size_hints(window)
-            if hints["minimum"] != expected or hints["maximum"] != expected:
-                failures.append(f"size is not fixed at {expected[0]}x{expected[1]}: {hints}")
-
-            failures += frame_button_failures(x.motif_hints(window))
-
-            x.screenshot(window, shot)
-            print(f"saved {shot}")
-
-            x.click(window, *centre(table, "txtEn", scale))
-            for i, text in enumerate(typed):
-                if i:
-                    x.key("Tab")
-                x.type(text)
-            empty = x.pixels(window, inside(table, "txtTTM", scale))
-            x.click(window, *centre(table, "cndSum", scale))
-            # The commission's result is written last: once it shows, the
-            # whole calculation ran without stopping at a prompt.
-            try:
-                wait_until("a result in the TTM box",
-                           lambda: x.pixels(window, inside(table, "txtTTM", scale)) != empty)
-            except TimeoutError as error:
-                failures.append(f"after typing {typed} and pressing 計算: {error}")
-            prompts = x.visible_windows("入力エラー")
-            if prompts:
-                failures.append("the typed calculation opened an 入力エラー message box")
-
-            calculated = shot.with_name(f"{shot.stem}-calculated{shot.suffix}")
-            x.screenshot(window, calculated)
-            print(f"saved {calculated}")
-
-            x.click(window, *centre(table, "cmdEnd", scale))
-            try:
-                app.wait(15)
-                if app.returncode != 0:
-                    failures.append(f"終了 ended the program with exit code {app.returncode}")
-            except subprocess.TimeoutExpired:
-                failures.append("終了 did not end the program")
-        finally:
-            stop(app)
-            log.close()
+        program.click("cmdEnd")
+        failures += program.ended_by("終了")
 
     return report(failures)
 
