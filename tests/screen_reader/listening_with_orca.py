@@ -24,6 +24,7 @@ import unicodedata
 from dataclasses import dataclass, field
 
 import control_table
+import messages
 import worked_examples
 from atspi_session import Session, announced_results, argument_parser, state_names, text_of
 from orca_session import Orca, SpeechRecorder, fresh_home, other_orcas
@@ -89,9 +90,10 @@ class OrcaFault:
 CLICKED_BOX_DROPPED = OrcaFault(
     "Orca 43 takes the press up once the box is active, and then says none of the box",
     (("mouse:button:1p",
-      r"ORCA: Changing locusOfFocus from .* to \[alert \| 入力エラー\]\. Notify: False"),
+      rf"ORCA: Changing locusOfFocus from .* to \[alert \| {re.escape(messages.TITLE)}\]\. "
+      r"Notify: False"),
      ("object:property-change:accessible-name",
-      r"SPEECH: bad content sent to speak\(\): '\[alert \| 入力エラー\]'"),
+      rf"SPEECH: bad content sent to speak\(\): '\[alert \| {re.escape(messages.TITLE)}\]'"),
      ("window:activate", r"DEFAULT: Event is for active window\.")))
 
 
@@ -192,7 +194,7 @@ class Heard:
 
     def message(self):
         """The 入力エラー box as it opens: its title, its prompt, its button."""
-        return [r"入力エラー", r"円建て元本の値を入力してください", self.push_button("OK")]
+        return [re.escape(messages.TITLE), re.escape(messages.ENTER_YEN), self.push_button("OK")]
 
     def option(self, name):
         """An option on focus: its group, its name, and chosen. Orca 43 says

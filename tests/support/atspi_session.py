@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 import control_table
+import messages
 from program import Program
 from xsession import (SKIP, RuntimeFolder, missing_tools, name_has_owner, start_daemon, stop,
                       wait_until)
@@ -240,10 +241,10 @@ def check_prompt(session, while_open=None):
         while_open()
 
     failures = []
-    if box.name != "入力エラー":
-        failures.append(f"the message box is announced as {box.name!r}, not '入力エラー'")
+    if box.name != messages.TITLE:
+        failures.append(f"the message box is announced as {box.name!r}, not {messages.TITLE!r}")
     labels = [a.name for a in descendants(box) if a.getRole() == at.ROLE_LABEL]
-    prompt = "円建て元本の値を入力してください"
+    prompt = messages.ENTER_YEN
     if prompt not in labels:
         failures.append(f"no label of the message box reads {prompt!r}; labels: {labels}")
     buttons = [a for a in descendants(box) if a.getRole() == at.ROLE_PUSH_BUTTON]

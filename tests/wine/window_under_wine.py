@@ -9,12 +9,12 @@ import subprocess
 import sys
 from pathlib import Path
 
+import messages
 import worked_examples
 from winesession import (SKIP, SharedDisplay, WineProgram, argument_parser, display_scaling,
                          environment_ready, wait_until, wine_environment, windows_version)
 from xsession import call, report
 
-PROMPT_TITLE = "入力エラー"
 # The style Qt 6.8 picks on each Windows version: its margins differ, so a
 # run names the one it has drawn the window in.
 # The style Qt picks as each Windows version, and the one the calculator
@@ -131,8 +131,8 @@ def run_examples(program, examples, empty, failures):
         name, results = example.name, example.results
         enter_example(program, example)
         program.click("cndSum")
-        if program.display.visible_windows(PROMPT_TITLE):
-            failures.append(f"{name}: pressing 計算 opened an {PROMPT_TITLE} box")
+        if program.display.visible_windows(messages.TITLE):
+            failures.append(f"{name}: pressing 計算 opened an {messages.TITLE} box")
             return
         shown = []
         for box, expected in zip(example.result_boxes, results):
@@ -213,13 +213,13 @@ def use_program(args, program, shot, failures):
     # With every box empty, 計算 asks for the yen principal first.
     program.click("cndSum")
     try:
-        x.find_window(PROMPT_TITLE)
+        x.find_window(messages.TITLE)
         x.key("ctrl+c")  # a Windows message box copies its title and text
         wait_until("the prompt on the clipboard",
-                   lambda: "円建て元本の値を入力してください" in (x.clipboard() or ""))
+                   lambda: messages.ENTER_YEN in (x.clipboard() or ""))
         print("prompt copied: " + " ".join(x.clipboard().split()))
         x.key("Return")
-        wait_until("the prompt to close", lambda: not x.visible_windows(PROMPT_TITLE))
+        wait_until("the prompt to close", lambda: not x.visible_windows(messages.TITLE))
     except (TimeoutError, subprocess.SubprocessError) as error:
         failures.append(f"the prompt for an empty yen principal: {error}")
 

@@ -7,6 +7,7 @@ import argparse
 import sys
 from pathlib import Path
 
+import messages
 import worked_examples
 from program import Program
 from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
@@ -102,9 +103,9 @@ def main():
             wait_until("a result in the TTM box", lambda: program.pixels("txtTTM") != empty)
         except TimeoutError as error:
             failures.append(f"after typing {typed} and pressing 計算: {error}")
-        prompts = x.visible_windows("入力エラー")
+        prompts = x.visible_windows(messages.TITLE)
         if prompts:
-            failures.append("the typed calculation opened an 入力エラー message box")
+            failures.append(f"the typed calculation opened an {messages.TITLE} message box")
 
         program.screenshot(shot.with_name(f"{shot.stem}-calculated{shot.suffix}"))
 
