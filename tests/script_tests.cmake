@@ -31,7 +31,9 @@ endif()
 # CTest's; PROPERTIES come last and win.
 #
 # Every script finds the control table's path in ZELMORAN_CONTROL_TABLE,
-# which a Python script reads through tests/support/control_table.py. A
+# which a Python script reads through tests/support/control_table.py, and
+# the Calculate command's messages in ZELMORAN_MESSAGES, the core's header,
+# read through tests/support/messages.py. A
 # Python script finds the modules the scripts share in tests/support and
 # writes no byte code into the source tree. What cannot run here it reports
 # with exit code 77, which CTest counts as skipped. Every wait inside ends on
@@ -81,7 +83,8 @@ function(zelmoran_script_test name script)
 
     add_test(NAME "${name}" COMMAND ${command})
     set_property(TEST "${name}" PROPERTY ENVIRONMENT
-        "ZELMORAN_CONTROL_TABLE=${ZELMORAN_CONTROL_TABLE}")
+        "ZELMORAN_CONTROL_TABLE=${ZELMORAN_CONTROL_TABLE}"
+        "ZELMORAN_MESSAGES=${ZELMORAN_MESSAGES}")
     if(script MATCHES "\\.py$")
         set_property(TEST "${name}" APPEND PROPERTY ENVIRONMENT
             "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/support" PYTHONDONTWRITEBYTECODE=1)

@@ -201,8 +201,9 @@ def run_inside(user, script, argv, scratch, env, wrapper=("dbus-run-session", "-
         elif arg.startswith("/") and os.path.isfile(arg):
             args[i] = user.stage(arg)
     env = user.environment(dict(env, PYTHONPATH=pythonpath, PYTHONDONTWRITEBYTECODE="1"))
-    if env.get("ZELMORAN_CONTROL_TABLE"):
-        env["ZELMORAN_CONTROL_TABLE"] = user.stage(env["ZELMORAN_CONTROL_TABLE"])
+    for given in ("ZELMORAN_CONTROL_TABLE", "ZELMORAN_MESSAGES"):
+        if env.get(given):
+            env[given] = user.stage(env[given])
     try:
         return subprocess.run(user.command(*wrapper, sys.executable, copy, *args,
                                            "--inside-session"), env=env).returncode
