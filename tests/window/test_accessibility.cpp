@@ -1,3 +1,7 @@
+// What a screen reader is told of the window, through Qt's accessibility
+// interfaces. What each box and option is heard as is written out again here
+// on purpose, apart from the control table, as what a blind saver hears.
+
 #include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"

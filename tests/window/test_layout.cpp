@@ -2,7 +2,8 @@
 // window/control_table.json, this is the one place that states where every
 // control stands, what it says and where it comes in the tab order, by hand,
 // so that a slip in either shows up here. Every other test reads the layout
-// from the JSON.
+// from the JSON, but for what the accessibility test restates of what each
+// box is heard as.
 
 #include "tests/window/picture.h"
 #include "tests/window/window_fixture.h"

@@ -1,3 +1,8 @@
+// The result boxes as a saver sees and uses them: the fit of a long figure,
+// its ellipsis and the double click. The box's pixel sizes (12 points and
+// the 8-point floor) are stated here again on purpose, as the test's own
+// figures.
+
 #include "tests/support/shown_message.h"
 #include "tests/support/worked_examples.h"
 #include "tests/window/picture.h"
