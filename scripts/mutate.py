@@ -112,8 +112,12 @@ def main():
 
     # A mutant's results are no test run's: they stay out of the preset's
     # results file, which CTest would write even for --show-only.
-    scratch = tempfile.TemporaryDirectory()
-    junit = ["--output-junit", str(Path(scratch.name) / "results.xml")]
+    with tempfile.TemporaryDirectory() as scratch:
+        return run_mutants(args, first, last,
+                           ["--output-junit", str(Path(scratch) / "results.xml")])
+
+
+def run_mutants(args, first, last, junit):
     counts = {"killed": 0, "survived": 0, "does not build": 0}
     survivors = []
     for name in args.files:

@@ -3,6 +3,7 @@ tests that drive the real program from outside it. Positions are in twips
 from the top-left corner of the client area; zelmoran_script_test() names
 the file in every script test's environment, as ZELMORAN_CONTROL_TABLE."""
 
+import functools
 import json
 import math
 import os
@@ -18,8 +19,9 @@ def scaled(pixels):
     return math.floor(pixels + 0.5)
 
 
+@functools.cache
 def given():
-    """The control table the test's environment names."""
+    """The control table the test's environment names, read once."""
     path = os.environ.get("ZELMORAN_CONTROL_TABLE")
     if not path:
         raise RuntimeError("ZELMORAN_CONTROL_TABLE names no control table: run the test through "

@@ -10,7 +10,8 @@ from pathlib import Path
 import messages
 import worked_examples
 from program import Program
-from xsession import SKIP, Xvfb, fresh_folder, missing_tools, report, wait_until
+from xsession import (SKIP, RuntimeFolder, Xvfb, fresh_folder, missing_tools, report,
+                      wait_until)
 
 # Motif window manager hints: the bits of functions and of decorations.
 MWM_ALL = 0x01
@@ -55,15 +56,13 @@ def main():
 
     shot = Path(args.screenshot)
     scratch = fresh_folder(shot.parent / f"scratch-{shot.stem}")
-    runtime = scratch / "runtime"
-    runtime.mkdir(mode=0o700)
     scale = args.scale
     # The first complete calculation a saver makes: Tab walks from the yen
     # box through the rate, the interest, the months and the commission.
     typed = worked_examples.first(args.worked_examples).inputs
     failures = []
 
-    with Xvfb(scratch) as x, \
+    with Xvfb(scratch) as x, RuntimeFolder() as runtime, \
             Program(x, [args.app], scratch / "zelmoran.log", scale=scale,
                     env=x.environment(QT_SCALE_FACTOR=str(scale),
                                       XDG_RUNTIME_DIR=str(runtime))) as program:
